@@ -1,0 +1,53 @@
+#include "support/WindowCapture.h"
+
+namespace testing_support {
+
+uint32_t Capture::MeanOf(int left, int top, int right, int bottom) const {
+  uint64_t r = 0, g = 0, b = 0, n = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      uint32_t p = At(x, y);
+      r += Red(p);
+      g += Green(p);
+      b += Blue(p);
+      ++n;
+    }
+  }
+  if (n == 0) return 0;
+  return static_cast<uint32_t>(((r / n) << 16) | ((g / n) << 8) | (b / n));
+}
+
+Capture CaptureWindow(HWND window) {
+  Capture capture;
+  RECT client{};
+  if (!GetClientRect(window, &client)) return capture;
+  capture.width = client.right - client.left;
+  capture.height = client.bottom - client.top;
+  if (capture.width <= 0 || capture.height <= 0) return capture;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = capture.width;
+  info.bmiHeader.biHeight = -capture.height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+
+  HDC windowDc = GetDC(window);
+  HDC memoryDc = CreateCompatibleDC(windowDc);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+  BitBlt(memoryDc, 0, 0, capture.width, capture.height, windowDc, 0, 0, SRCCOPY);
+  GdiFlush();
+  const uint32_t* source = static_cast<const uint32_t*>(bits);
+  capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
+  for (uint32_t& p : capture.pixels) p &= 0x00FFFFFF;
+  SelectObject(memoryDc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memoryDc);
+  ReleaseDC(window, windowDc);
+  return capture;
+}
+
+}  // namespace testing_support
