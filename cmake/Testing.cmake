@@ -13,3 +13,14 @@ function(wv_add_test name)
       PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# wv_add_host_test(<name> COMMAND ...): a test run on the Linux host, e.g. a script that has
+# Wine run a program and then checks the files it wrote with Linux tools (ffprobe, identify).
+# It sees the test command's environment (WINEPREFIX, DISPLAY); scripts/wine-run runs programs.
+function(wv_add_host_test name)
+  cmake_parse_arguments(T "" "" "COMMAND;LABELS" ${ARGN})
+  if(WV_ARCH STREQUAL "x86_64")
+    add_test(NAME ${name} COMMAND ${T_COMMAND})
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
