@@ -13,4 +13,17 @@ std::string Setting(const char* name) {
 
 std::string MessageBoxLogPath() { return Setting("WARDVUE_SEAM_MSGBOX_LOG"); }
 
+bool RelayLiveStreamOnLoopback() { return !Setting("WARDVUE_SEAM_RELAY_LIVE_LOOPBACK").empty(); }
+
+int RelayAcceptPauseMs(int defaultMs) {
+  const std::string value = Setting("WARDVUE_SEAM_RELAY_ACCEPT_PAUSE_MS");
+  if (value.empty() || value.size() > 5) return defaultMs;
+  int ms = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return defaultMs;
+    ms = ms * 10 + (c - '0');
+  }
+  return ms <= 60000 ? ms : defaultMs;
+}
+
 }  // namespace seams

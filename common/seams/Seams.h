@@ -8,6 +8,14 @@
 //
 //   WARDVUE_SEAM_MSGBOX_LOG   path of a file: library message boxes append their text there
 //                             (one line each) instead of showing a window.
+//   WARDVUE_SEAM_RELAY_LIVE_LOOPBACK
+//                             any value: the relay client's live-stream receiver binds 127.0.0.1
+//                             at the port the relay server names and joins no multicast group,
+//                             so tests feed it plain datagrams sent to 127.0.0.1.
+//   WARDVUE_SEAM_RELAY_ACCEPT_PAUSE_MS
+//                             milliseconds the relay client's tunnel listener pauses after each
+//                             accepted connection (its own default when unset), so tests that
+//                             open several local connections need not wait a second for each.
 #include <string>
 
 namespace seams {
@@ -17,5 +25,12 @@ std::string Setting(const char* name);
 
 // Path of the message-box log, or empty when message boxes are shown for real.
 std::string MessageBoxLogPath();
+
+// True when the relay live-stream receiver listens on loopback instead of a multicast group.
+bool RelayLiveStreamOnLoopback();
+
+// The tunnel listener's pause after an accept: the seam's value, or defaultMs when unset or
+// not a number from 0 to 60000.
+int RelayAcceptPauseMs(int defaultMs);
 
 }  // namespace seams

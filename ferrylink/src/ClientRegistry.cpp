@@ -1,0 +1,10 @@
+#include "ClientRegistry.h"
+
+namespace ferrylink {
+
+IdTable<CTranslateClient>& ClientRegistry() {
+  static IdTable<CTranslateClient>* registry = new IdTable<CTranslateClient>();
+  return *registry;
+}
+
+}  // namespace ferrylink

@@ -1,0 +1,28 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+
+namespace ferrylink {
+
+// One Win32 thread owned by an object. The owner makes the body return (a flag, an event, a
+// closed socket) and then joins; destruction joins too.
+class Thread {
+ public:
+  Thread() = default;
+  ~Thread();
+  Thread(const Thread&) = delete;
+  Thread& operator=(const Thread&) = delete;
+
+  bool Start(std::function<void()> body);
+  // Waits a bounded time for the body to return. A thread still running then is ended by
+  // force, as the last resort that keeps the owner from freeing what it uses.
+  void Join();
+  bool Started() const { return handle_ != nullptr; }
+
+ private:
+  static DWORD WINAPI Run(void* body);
+  HANDLE handle_ = nullptr;
+};
+
+}  // namespace ferrylink

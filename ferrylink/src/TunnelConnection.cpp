@@ -1,0 +1,98 @@
+#include "TunnelConnection.h"
+
+#include "ByteSearch.h"
+
+namespace ferrylink {
+
+TunnelConnection::TunnelConnection(SOCKET socket, std::atomic<long>& outstanding)
+    : outstanding_(outstanding), socket_(socket) {
+  receive_.operation = IoContext::Operation::Receive;
+  send_.operation = IoContext::Operation::Send;
+}
+
+TunnelConnection::~TunnelConnection() { Close(false); }
+
+bool TunnelConnection::PostReceive() {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (closed_) return false;
+  ZeroMemory(&receive_.overlapped, sizeof receive_.overlapped);
+  receive_.owner = shared_from_this();
+  ++outstanding_;
+  WSABUF buffer{ULONG(kReceiveSize), reinterpret_cast<char*>(receiveArea_)};
+  DWORD received = 0, flags = 0;
+  if (WSARecv(socket_, &buffer, 1, &received, &flags, &receive_.overlapped, nullptr) ==
+          SOCKET_ERROR &&
+      WSAGetLastError() != WSA_IO_PENDING) {
+    receive_.owner.reset();
+    --outstanding_;
+    return false;
+  }
+  return true;
+}
+
+bool TunnelConnection::QueueSend(const uint8_t* bytes, size_t length) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (closed_) return false;
+  if (length == 0) return true;
+  sendQueue_.emplace_back(bytes, bytes + length);
+  if (sendOutstanding_) return true;
+  return PostSendLocked();
+}
+
+bool TunnelConnection::PostSendLocked() {
+  if (sendDone_ == sending_.size()) {
+    if (sendQueue_.empty()) {
+      sendOutstanding_ = false;
+      return true;
+    }
+    sending_ = std::move(sendQueue_.front());
+    sendQueue_.pop_front();
+    sendDone_ = 0;
+  }
+  ZeroMemory(&send_.overlapped, sizeof send_.overlapped);
+  send_.owner = shared_from_this();
+  sendOutstanding_ = true;
+  ++outstanding_;
+  WSABUF buffer{ULONG(sending_.size() - sendDone_),
+                reinterpret_cast<char*>(sending_.data() + sendDone_)};
+  DWORD sent = 0;
+  if (WSASend(socket_, &buffer, 1, &sent, 0, &send_.overlapped, nullptr) == SOCKET_ERROR &&
+      WSAGetLastError() != WSA_IO_PENDING) {
+    send_.owner.reset();
+    sendOutstanding_ = false;
+    --outstanding_;
+    return false;
+  }
+  return true;
+}
+
+TunnelConnection::AfterSend TunnelConnection::CompleteSend(DWORD sent) {
+  std::lock_guard<std::mutex> hold(lock_);
+  sendOutstanding_ = false;
+  if (closed_) return AfterSend::Close;
+  sendDone_ += sent;
+  if (sendDone_ >= sending_.size()) {
+    sendDone_ = sending_.size();
+    if (ContainsText(sending_.data(), sending_.size(), "Connection: close") &&
+        !ContainsText(sending_.data(), sending_.size(), "Connection: Keep-Alive")) {
+      closeWhenSent_ = true;
+    }
+    if (sendQueue_.empty()) {
+      return closeWhenSent_ ? AfterSend::CloseGracefully : AfterSend::KeepOpen;
+    }
+  }
+  return PostSendLocked() ? AfterSend::KeepOpen : AfterSend::Close;
+}
+
+bool TunnelConnection::Close(bool graceful) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (closed_) return false;
+  closed_ = true;
+  if (graceful) shutdown(socket_, SD_SEND);
+  closesocket(socket_);
+  socket_ = INVALID_SOCKET;
+  sendQueue_.clear();
+  return true;
+}
+
+}  // namespace ferrylink

@@ -1,0 +1,84 @@
+#pragma once
+// A relay server on 127.0.0.1 that speaks the relay link's 1012-byte records: it takes a
+// client's register record, sends the setup record on a scripted delay, answers data records
+// under their tags, and can misbehave on purpose (raw records, a dropped link). It also plays
+// the live-stream source, sending datagrams to 127.0.0.1 at the port its setup record names.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fakes {
+
+constexpr size_t kRelayRecordSize = 1012;
+constexpr int kNeverSetUp = -1;
+
+// One data record as a relay client sent it.
+struct RelayDataRecord {
+  uint8_t kind = 0;
+  uint32_t liveFlag = 0;
+  uint32_t tag = 0;
+  uint32_t chunkLength = 0;
+  std::string chunk;  // the chunkLength bytes (none when the length is out of range)
+};
+
+struct RelayScript {
+  int setupDelayMs = 0;  // after the register record; kNeverSetUp sends none
+  std::string group = "239.255.42.42";
+  uint32_t livePort = 0;  // named in the setup record
+  // Payloads that answer a data record, each in one record with the record's tag and live
+  // flag. Unset: every data record is echoed.
+  std::function<std::vector<std::string>(const RelayDataRecord&)> answer;
+};
+
+class FakeRelayServer {
+ public:
+  explicit FakeRelayServer(RelayScript script = RelayScript());
+  ~FakeRelayServer();
+  FakeRelayServer(const FakeRelayServer&) = delete;
+  FakeRelayServer& operator=(const FakeRelayServer&) = delete;
+
+  int Port() const { return port_; }
+
+  bool WaitForRegister(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // The raw register record of the newest link (empty before one arrived).
+  std::string RegisterRecord() const;
+
+  std::vector<RelayDataRecord> DataRecords() const;
+  bool WaitForDataRecords(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  // Writes bytes on the newest link in one send call.
+  bool SendRaw(const std::string& bytes);
+  // Ends every link as a failed server would.
+  void DropLinks();
+  bool SendLiveDatagram(const std::string& bytes) const;
+
+  // A server-to-client record: payload at offset 1, then live flag, tag and the length field.
+  static std::string Record(uint32_t lengthField, uint32_t tag, const std::string& payload,
+                            uint32_t liveFlag = 0);
+  std::string SetupRecord() const;
+  // A UDP port on 127.0.0.1 that was free a moment ago, for the script's livePort.
+  static uint16_t FreeUdpPort();
+
+ private:
+  struct Link;
+  void AcceptLinks();
+  void ServeLink(Link* link);
+  std::string AnswerFor(const RelayDataRecord& record);
+  bool WriteOn(Link* link, const std::string& bytes);
+
+  RelayScript script_;
+  uintptr_t listenSocket_;
+  int port_ = 0;
+  bool stopping_ = false;
+  mutable std::mutex lock_;
+  std::vector<std::unique_ptr<Link>> links_;
+  std::vector<RelayDataRecord> records_;
+  std::thread acceptThread_;
+};
+
+}  // namespace fakes
