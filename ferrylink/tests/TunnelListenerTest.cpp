@@ -51,7 +51,7 @@ class RecordingRelay {
   bool accept_ = true;
 };
 
-class TunnelListenerTest : public ::testing::Test {
+class FerrylinkListener : public ::testing::Test {
  protected:
   void StartListener(const char* acceptPauseMs = "0") {
     SetEnvironmentVariableA("WARDVUE_SEAM_RELAY_ACCEPT_PAUSE_MS", acceptPauseMs);
@@ -79,12 +79,12 @@ class TunnelListenerTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TunnelListenerTest, CallBackNeedsBothFunctionAndUser) {
+TEST_F(FerrylinkListener, CallBackNeedsBothFunctionAndUser) {
   EXPECT_EQ(listener_.SetCallBack(nullptr, &relay_), 0);
   EXPECT_EQ(listener_.SetCallBack(&RecordingRelay::Take, nullptr), 0);
 }
 
-TEST_F(TunnelListenerTest, RequestIsCutIntoChunksOf992WithOneTag) {
+TEST_F(FerrylinkListener, RequestIsCutIntoChunksOf992WithOneTag) {
   StartListener("200");  // the whole request is waiting when the first receive is posted
   LoopbackClient client(port_);
   ASSERT_TRUE(client.Connected());
@@ -105,7 +105,7 @@ TEST_F(TunnelListenerTest, RequestIsCutIntoChunksOf992WithOneTag) {
   EXPECT_EQ(records[0].live, 0u);
 }
 
-TEST_F(TunnelListenerTest, LiveFlagIsJudgedPerReceive) {
+TEST_F(FerrylinkListener, LiveFlagIsJudgedPerReceive) {
   StartListener();
   LoopbackClient client(port_);
   Introduce(client, "GET /livestream.cgi HTTP/1.1\r\n\r\n");
@@ -115,7 +115,7 @@ TEST_F(TunnelListenerTest, LiveFlagIsJudgedPerReceive) {
   EXPECT_EQ(records[1].live, 0u);
 }
 
-TEST_F(TunnelListenerTest, AnswersReachTheConnectionTheirTagNames) {
+TEST_F(FerrylinkListener, AnswersReachTheConnectionTheirTagNames) {
   StartListener();
   LoopbackClient first(port_), second(port_), third(port_);
   const uint32_t tags[] = {Introduce(first, "one"), Introduce(second, "two"), Introduce(third, "three")};
@@ -130,7 +130,7 @@ TEST_F(TunnelListenerTest, AnswersReachTheConnectionTheirTagNames) {
   EXPECT_EQ(listener_.PostSend(0x7FFFFFFF, reinterpret_cast<const uint8_t*>("x"), 1), 0);
 }
 
-TEST_F(TunnelListenerTest, ConnectionCloseIsHonouredAfterTheWholeResponse) {
+TEST_F(FerrylinkListener, ConnectionCloseIsHonouredAfterTheWholeResponse) {
   struct Case {
     const char* response;
     bool closes;
@@ -158,7 +158,7 @@ TEST_F(TunnelListenerTest, ConnectionCloseIsHonouredAfterTheWholeResponse) {
   }
 }
 
-TEST_F(TunnelListenerTest, LargeResponseIsSentWholeBeforeTheClose) {
+TEST_F(FerrylinkListener, LargeResponseIsSentWholeBeforeTheClose) {
   StartListener();
   LoopbackClient client(port_);
   const uint32_t tag = Introduce(client, "GET / HTTP/1.1\r\n\r\n");
@@ -171,7 +171,7 @@ TEST_F(TunnelListenerTest, LargeResponseIsSentWholeBeforeTheClose) {
   EXPECT_TRUE(received == response);
 }
 
-TEST_F(TunnelListenerTest, ClosedPeerIsForgotten) {
+TEST_F(FerrylinkListener, ClosedPeerIsForgotten) {
   StartListener();
   {
     LoopbackClient client(port_);
@@ -181,7 +181,7 @@ TEST_F(TunnelListenerTest, ClosedPeerIsForgotten) {
   EXPECT_TRUE(WaitUntil([&] { return listener_.ConnectionCount() == 0; }));
 }
 
-TEST_F(TunnelListenerTest, ConnectionIsClosedWhenTheRelayRefusesItsRecord) {
+TEST_F(FerrylinkListener, ConnectionIsClosedWhenTheRelayRefusesItsRecord) {
   StartListener();
   relay_.RefuseRecords();
   LoopbackClient client(port_);
@@ -190,7 +190,7 @@ TEST_F(TunnelListenerTest, ConnectionIsClosedWhenTheRelayRefusesItsRecord) {
   EXPECT_TRUE(WaitUntil([&] { return listener_.ConnectionCount() == 0; }));
 }
 
-TEST_F(TunnelListenerTest, CloseAllEndsEveryConnection) {
+TEST_F(FerrylinkListener, CloseAllEndsEveryConnection) {
   StartListener();
   LoopbackClient first(port_), second(port_);
   Introduce(first, "a");
@@ -201,7 +201,7 @@ TEST_F(TunnelListenerTest, CloseAllEndsEveryConnection) {
   EXPECT_EQ(listener_.ConnectionCount(), 0u);
 }
 
-TEST_F(TunnelListenerTest, AcceptThreadTakesOneConnectionPerPause) {
+TEST_F(FerrylinkListener, AcceptThreadTakesOneConnectionPerPause) {
   StartListener("300");
   LoopbackClient first(port_), second(port_);
   ASSERT_TRUE(first.Send("a"));
@@ -212,7 +212,7 @@ TEST_F(TunnelListenerTest, AcceptThreadTakesOneConnectionPerPause) {
   EXPECT_GE(gap.count(), 250);
 }
 
-TEST_F(TunnelListenerTest, StopClosesConnectionsAndThePort) {
+TEST_F(FerrylinkListener, StopClosesConnectionsAndThePort) {
   StartListener();
   LoopbackClient client(port_);
   Introduce(client, "a");

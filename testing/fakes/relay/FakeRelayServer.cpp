@@ -51,6 +51,7 @@ struct FakeRelayServer::Link {
 FakeRelayServer::FakeRelayServer(RelayScript script) : script_(std::move(script)) {
   WSADATA data;
   WSAStartup(MAKEWORD(2, 2), &data);
+  if (script_.livePort == 0) script_.livePort = FreeUdpPort();
   SOCKET listening = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in local{};
   local.sin_family = AF_INET;
@@ -135,6 +136,7 @@ void FakeRelayServer::ServeLink(Link* link) {
       RelayDataRecord record = ParseDataRecord(raw);
       answers += AnswerFor(record);
       std::lock_guard<std::mutex> hold(lock_);
+      dataBytes_ += record.chunk.size();
       records_.push_back(std::move(record));
     }
     gathered.erase(0, used);
@@ -197,6 +199,18 @@ bool FakeRelayServer::WaitForDataRecords(size_t count, std::chrono::milliseconds
     Sleep(5);
   }
   return true;
+}
+
+bool FakeRelayServer::WaitForDataBytes(size_t bytes, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (dataBytes_ >= bytes) return true;
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    Sleep(5);
+  }
 }
 
 bool FakeRelayServer::SendRaw(const std::string& bytes) {

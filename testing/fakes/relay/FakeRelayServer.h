@@ -29,7 +29,7 @@ struct RelayDataRecord {
 struct RelayScript {
   int setupDelayMs = 0;  // after the register record; kNeverSetUp sends none
   std::string group = "239.255.42.42";
-  uint32_t livePort = 0;  // named in the setup record
+  uint32_t livePort = 0;  // named in the setup record; 0: a free UDP port on 127.0.0.1
   // Payloads that answer a data record, each in one record with the record's tag and live
   // flag. Unset: every data record is echoed.
   std::function<std::vector<std::string>(const RelayDataRecord&)> answer;
@@ -50,6 +50,8 @@ class FakeRelayServer {
 
   std::vector<RelayDataRecord> DataRecords() const;
   bool WaitForDataRecords(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Waits until the data records have carried this many chunk bytes in all.
+  bool WaitForDataBytes(size_t bytes, std::chrono::milliseconds timeout);
 
   // Writes bytes on the newest link in one send call.
   bool SendRaw(const std::string& bytes);
@@ -78,6 +80,7 @@ class FakeRelayServer {
   mutable std::mutex lock_;
   std::vector<std::unique_ptr<Link>> links_;
   std::vector<RelayDataRecord> records_;
+  size_t dataBytes_ = 0;
   std::thread acceptThread_;
 };
 
