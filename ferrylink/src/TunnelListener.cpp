@@ -190,8 +190,9 @@ int CTunnelListener::PostSend(uint32_t tag, const uint8_t* bytes, size_t length)
 
 void CTunnelListener::CloseConnection(const std::shared_ptr<TunnelConnection>& connection,
                                       bool graceful) {
-  connection->Close(graceful);
+  // Forgotten before the peer can see the close: nothing more is queued for its tag.
   connections_.Remove(connection->Tag());
+  connection->Close(graceful);
 }
 
 void CTunnelListener::CloseAllConnections() {

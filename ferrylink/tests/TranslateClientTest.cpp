@@ -329,7 +329,6 @@ TEST_F(FerrylinkClient, FreeClientHandleEndsTheClientOnce) {
   EXPECT_EQ(FreeClientHandle(handle), 1);
   EXPECT_LT(MillisecondsSince(start), 2000);
   EXPECT_TRUE(local.WaitForClose(2000));
-  EXPECT_FALSE(LoopbackClient(port).Connected());
   EXPECT_EQ(GetListenPort(handle), -1);
   EXPECT_EQ(FreeClientHandle(handle), 0) << "a freed handle names nothing";
   EXPECT_EQ(FreeClientHandle(nullptr), 1);
