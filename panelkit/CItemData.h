@@ -15,12 +15,13 @@ class PANELKIT_API CItemData : public CObject {
   DECLARE_SERIAL(CItemData)
 
  public:
-  static constexpr int kKeySize = 20;
-  static constexpr int kValueSize = 512;
-  static constexpr int kStoredSize = kKeySize + kValueSize;
+  // Constants are enumerators: an exported class's static data would need importing.
+  enum : int { kKeySize = 20 };
+  enum : int { kValueSize = 512 };
+  enum : int { kStoredSize = kKeySize + kValueSize };
   // What a record written by this library can hold: the stored value ends in 0D 0A.
-  static constexpr int kMaxKeyLength = kKeySize - 1;
-  static constexpr int kMaxValueLength = kValueSize - 3;
+  enum : int { kMaxKeyLength = kKeySize - 1 };
+  enum : int { kMaxValueLength = kValueSize - 3 };
 
   CItemData();
   // Copies at most kKeySize and kValueSize bytes; callers check the lengths first.

@@ -29,9 +29,9 @@ class DB_HMUTEX;
 class PANELKIT_API CMyAdoFile {
  public:
   // Records of the filter that a read of the alarm log keeps in memory; the rest are parked.
-  static constexpr int kMaxAlarmRecordsInMemory = 12000;
+  enum : int { kMaxAlarmRecordsInMemory = 12000 };
   // Records a store holds at most; a file with more is read cut short (and never written back).
-  static constexpr int kMaxRecords = 20000;
+  enum : int { kMaxRecords = 20000 };
 
   // locks may be null only where no other thread or process touches the files.
   explicit CMyAdoFile(DB_HMUTEX* locks);

@@ -8,7 +8,7 @@
 
 class PANELKIT_API DB_HMUTEX {
  public:
-  static constexpr int kLockCount = 5;
+  enum : int { kLockCount = 5 };
 
   // Creates the five mutexes, or opens them when another process made them, without owning them.
   DB_HMUTEX();
