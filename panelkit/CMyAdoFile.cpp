@@ -53,6 +53,15 @@ CItemData* RecordOf(CObject* object) {
                                                                 : nullptr;
 }
 
+// The stored bytes of a parked record: shifted as read, without a line end of their own, and
+// left out under the writer's rule.
+void Park(const CItemData& record, CArchive& archive) {
+  if (!record.IsStorable()) return;
+  std::uint8_t stored[CItemData::kStoredSize];
+  record.Encode(stored, false);
+  archive.Write(stored, sizeof stored);
+}
+
 void WriteMap(const CMapStringToOb* map, CArchive& archive) {
   if (!map) return;
   for (POSITION at = map->GetStartPosition(); at;) {
@@ -99,6 +108,9 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
   try {
     const std::uint64_t length = file.GetLength();
     CArchive archive(&file, CArchive::load);
+    // Parked records go out through a buffer of their own (SaveCache's bytes, in one write
+    // per 4096 bytes rather than one per record).
+    CArchive parked(alarmLog ? &cache : nullptr, CArchive::store);
     std::uint64_t body = length;
     if (!alarmLog) {
       std::uint8_t count[4];
@@ -115,7 +127,7 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
           ++kept;
         } else {
           GetKey(record.Key());
-          SaveCache("", &record, &cache);
+          Park(record, parked);
         }
         continue;
       }
@@ -125,6 +137,7 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
       }
       s.records[record.Key()] = record;
     }
+    parked.Close();
   } catch (const CFileException&) {
     s.cutShort = true;
   }
@@ -389,11 +402,11 @@ int CMyAdoFile::CmpKey(const char* filter, const char* key) {
 }
 
 void CMyAdoFile::SaveCache(CString /*path*/, CItemData* record, CFile* file) {
-  if (!record || !file || !record->IsStorable()) return;
-  std::uint8_t stored[CItemData::kStoredSize];
-  record->Encode(stored, false);
+  if (!record || !file) return;
   file->SeekToEnd();
-  file->Write(stored, sizeof stored);
+  CArchive archive(file, CArchive::store);
+  Park(*record, archive);
+  archive.Close();
 }
 
 void CMyAdoFile::SaveMap(CMapStringToOb* map, CArchive& archive) {
