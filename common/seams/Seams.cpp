@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 namespace seams {
 
 std::string Setting(const char* name) {
@@ -24,6 +26,14 @@ int RelayAcceptPauseMs(int defaultMs) {
     ms = ms * 10 + (c - '0');
   }
   return ms <= 60000 ? ms : defaultMs;
+}
+
+unsigned BSeriesClockDivisor() {
+  const std::string text = Setting("WARDVUE_SEAM_BSERIES_CLOCK_DIVISOR");
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 1 || value > 1000) return 1;
+  return static_cast<unsigned>(value);
 }
 
 }  // namespace seams

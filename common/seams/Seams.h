@@ -16,6 +16,12 @@
 //                             milliseconds the relay client's tunnel listener pauses after each
 //                             accepted connection (its own default when unset), so tests that
 //                             open several local connections need not wait a second for each.
+//   WARDVUE_SEAM_BSERIES_CLOCK_DIVISOR
+//                             a whole number N >= 1: the B-series module runs its protocol
+//                             intervals N times faster (one of its "seconds" lasts 1000/N ms):
+//                             keepalive spacing, alarm debounce, reconnect pacing; waits for a
+//                             camera's answer shrink too, but not below one second. Read once,
+//                             when the module first needs it.
 #include <string>
 
 namespace seams {
@@ -32,5 +38,8 @@ bool RelayLiveStreamOnLoopback();
 // The tunnel listener's pause after an accept: the seam's value, or defaultMs when unset or
 // not a number from 0 to 60000.
 int RelayAcceptPauseMs(int defaultMs);
+
+// The B-series module's clock divisor: 1 (real time) unless the seam sets a larger number.
+unsigned BSeriesClockDivisor();
 
 }  // namespace seams

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+// Texts of the camera's CGI requests and replies. Replies are script lines such as
+// var alias='cam1'; and values are cut out of them by key.
+namespace bseries {
+
+// The value after key (plus one character, the '=') up to the next ';', single quotes removed.
+// Empty when the key is missing or starts the text.
+std::string ExtractCgiValue(const std::string& text, const std::string& key);
+
+// As ExtractCgiValue for a reply the caller has upper-cased: the key is upper-cased too; without
+// a ';' the value runs to the end of the text.
+std::string ExtractUpperCgiValue(const std::string& upperText, const std::string& key);
+
+// The text between the start marker (found anywhere, also at 0) and the next end marker (or the
+// end of the text), single quotes removed.
+std::string ExtractBetween(const std::string& text, const std::string& start, const std::string& end);
+
+std::string UpperCase(std::string text);
+
+// Standard Base64 with '=' padding.
+std::string Base64Encode(const std::string& text);
+
+// A query value: letters, digits and "-_.~" stay, every other byte becomes %XX.
+std::string PercentEncode(const std::string& text);
+
+}  // namespace bseries

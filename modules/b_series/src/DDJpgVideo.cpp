@@ -1,0 +1,164 @@
+#include "DDJpgVideo.h"
+
+#include <cstring>
+#include <vector>
+
+// GDI+ needs the COM declarations that WIN32_LEAN_AND_MEAN leaves out of windows.h.
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include "OsdLayout.h"
+
+namespace bseries {
+
+namespace {
+
+constexpr char kPlaceholderTime[] = "2008/12/12";
+constexpr char kPlaceholderName[] = "MyIPCam";
+constexpr char kPlaceholderAddress[] = "192.168.1.88";
+// "Hei Ti", the text face the cameras' own viewers use.
+const wchar_t kOsdFontFamily[] = L"\u9ED1\u4F53";
+constexpr Gdiplus::ARGB kOsdColour = 0xFF0000FF;
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+  return wide;
+}
+
+}  // namespace
+
+CDDJpgVideo::CDDJpgVideo(CHttpDeviceContext* context)
+    : context_(context), drawLock_(kPictureOutputMutexName) {
+  pictureBuffer_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kPictureBufferBytes);
+  Gdiplus::GdiplusStartupInput input;
+  gdiplusStarted_ = Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr) == Gdiplus::Ok;
+  ResetTexts();
+}
+
+CDDJpgVideo::~CDDJpgVideo() {
+  window_ = nullptr;
+  ReleaseWindowDc();
+  if (pictureBuffer_) GlobalFree(pictureBuffer_);
+  if (gdiplusStarted_) Gdiplus::GdiplusShutdown(gdiplusToken_);
+}
+
+void CDDJpgVideo::SetWindow(HWND window) {
+  if (window_.exchange(window) != window) dropWindowDc_ = true;
+}
+
+void CDDJpgVideo::SetTexts(const char* first, const char* second, const char* address, unsigned flags) {
+  {
+    std::lock_guard<std::mutex> hold(textsMutex_);
+    firstText_ = first ? first : "";
+    secondText_ = second ? second : "";
+    addressText_ = address ? address : "";
+  }
+  SetOsdFlags(flags);
+}
+
+void CDDJpgVideo::SetOsdFlags(unsigned flags) {
+  std::lock_guard<std::mutex> hold(textsMutex_);
+  showTime_ = (flags & kOsdTimeBit) != 0;
+  secondFlag_ = (flags & kOsdSecondBit) != 0;
+  showAddress_ = (flags & kOsdAddressBit) != 0;
+}
+
+unsigned CDDJpgVideo::OsdFlags() const {
+  std::lock_guard<std::mutex> hold(textsMutex_);
+  return (showTime_ ? kOsdTimeBit : 0) | (secondFlag_ ? kOsdSecondBit : 0) | (showAddress_ ? kOsdAddressBit : 0);
+}
+
+void CDDJpgVideo::ResetTexts() {
+  {
+    std::lock_guard<std::mutex> hold(textsMutex_);
+    showTime_ = secondFlag_ = showAddress_ = false;
+    further1_ = 0;
+    further2_ = 255;
+    firstText_ = kPlaceholderTime;
+    secondText_ = kPlaceholderName;
+    addressText_ = kPlaceholderAddress;
+  }
+  dropWindowDc_ = true;
+  width_ = 0;
+  height_ = 0;
+  positionMode_ = kOsdBottomLeft;
+}
+
+int CDDJpgVideo::Draw(const uint8_t* jpeg, size_t length, PictureRecorder* recorder) {
+  {
+    NamedMutexHold hold(drawLock_);
+    Render(jpeg, length);
+  }
+  if (recorder) {
+    recorder->MarkHasVideo();
+    recorder->PutVideo(jpeg, length, width_, height_);
+  }
+  return 1;
+}
+
+HDC CDDJpgVideo::WindowDc(HWND window) {
+  if (dropWindowDc_.exchange(false) || windowDcOwner_ != window) ReleaseWindowDc();
+  if (!windowDc_) {
+    windowDc_ = GetDC(window);
+    windowDcOwner_ = windowDc_ ? window : nullptr;
+    if (windowDc_) SetStretchBltMode(windowDc_, COLORONCOLOR);
+  }
+  return windowDc_;
+}
+
+void CDDJpgVideo::ReleaseWindowDc() {
+  if (windowDc_) ReleaseDC(windowDcOwner_, windowDc_);
+  windowDc_ = nullptr;
+  windowDcOwner_ = nullptr;
+}
+
+void CDDJpgVideo::Render(const uint8_t* jpeg, size_t length) {
+  const HWND window = window_;
+  if (!window || !jpeg || length == 0 || length >= kPictureBufferBytes || !pictureBuffer_) return;
+  HDC dc = WindowDc(window);
+  if (!dc) return;
+
+  void* buffer = GlobalLock(pictureBuffer_);
+  if (!buffer) return;
+  std::memcpy(buffer, jpeg, length);
+  RECT client;
+  const bool decoded = GetClientRect(window, &client) && decoder_.Decode(static_cast<const uint8_t*>(buffer), length);
+  GlobalUnlock(pictureBuffer_);
+  if (!decoded) return;
+  width_ = decoder_.Width();
+  height_ = decoder_.Height();
+
+  std::string text;
+  {
+    std::lock_guard<std::mutex> hold(textsMutex_);
+    if (showTime_ || showAddress_)
+      text = ComposeOsdText(showTime_, showAddress_, showTime_ ? OsdTimeText() : std::string(), addressText_);
+  }
+  if (!text.empty()) DrawOsdText(text);
+
+  GdiFlush();
+  StretchDIBits(dc, 0, 0, client.right - client.left, client.bottom - client.top, 0, 0, decoder_.Width(),
+                decoder_.Height(), decoder_.Bits(), &decoder_.Info(), DIB_RGB_COLORS, SRCCOPY);
+}
+
+void CDDJpgVideo::DrawOsdText(const std::string& text) {
+  if (!gdiplusStarted_) return;
+  const OsdPlacement place = PlaceOsdText(positionMode_, sizeClass_, decoder_.Width(), decoder_.Height());
+  Gdiplus::Graphics graphics(decoder_.Dc());
+  Gdiplus::FontFamily preferred(kOsdFontFamily);
+  const Gdiplus::FontFamily* family = &preferred;
+  if (preferred.GetLastStatus() != Gdiplus::Ok) family = Gdiplus::FontFamily::GenericSansSerif();
+  if (!family || family->GetLastStatus() != Gdiplus::Ok) return;
+  Gdiplus::Font font(family, place.points, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
+  if (font.GetLastStatus() != Gdiplus::Ok) return;
+  Gdiplus::SolidBrush brush{Gdiplus::Color(kOsdColour)};
+  const std::wstring wide = Widen(text);
+  graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &font,
+                      Gdiplus::PointF(static_cast<Gdiplus::REAL>(place.x), static_cast<Gdiplus::REAL>(place.y)),
+                      &brush);
+}
+
+}  // namespace bseries

@@ -1,0 +1,91 @@
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "JpegDibDecoder.h"
+#include "NamedMutex.h"
+
+namespace bseries {
+
+struct CHttpDeviceContext;
+
+// What the picture output hands each drawn picture to (the session's recorder).
+class PictureRecorder {
+ public:
+  virtual ~PictureRecorder() = default;
+  virtual void MarkHasVideo() = 0;
+  virtual void PutVideo(const uint8_t* jpeg, size_t length, int width, int height) = 0;
+};
+
+// Turns each JPEG picture of a session into pixels in the client's window: decoded with libjpeg
+// into a bitmap, the on-screen texts written onto the picture with GDI+, then stretched over the
+// window's client area with GDI. All picture outputs of a process draw one at a time.
+class CDDJpgVideo {
+ public:
+  static constexpr size_t kPictureBufferBytes = 1048576;
+
+  explicit CDDJpgVideo(CHttpDeviceContext* context);
+  ~CDDJpgVideo();
+  CDDJpgVideo(const CDDJpgVideo&) = delete;
+  CDDJpgVideo& operator=(const CDDJpgVideo&) = delete;
+
+  // A null window stops drawing.
+  void SetWindow(HWND window);
+  // Null texts stand for empty ones; the OSD flags come from the low bits of flags.
+  void SetTexts(const char* first, const char* second, const char* address, unsigned flags);
+  void SetOsdFlags(unsigned flags);
+  // Bit 0 time, bit 1 the second flag, bit 2 address.
+  unsigned OsdFlags() const;
+  void SetSizeClass(int sizeClass) { sizeClass_ = sizeClass; }
+  void SetPositionMode(int mode) { positionMode_ = mode; }
+  int PositionMode() const { return positionMode_; }
+  // Flags off, placeholder texts, no cached window DC, picture size 0, position mode 1.
+  void ResetTexts();
+
+  // Draws the picture (under the drawing lock) and hands it to the recorder when one is given.
+  int Draw(const uint8_t* jpeg, size_t length, PictureRecorder* recorder);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  void Render(const uint8_t* jpeg, size_t length);
+  HDC WindowDc(HWND window);
+  void ReleaseWindowDc();
+  void DrawOsdText(const std::string& text);
+
+  CHttpDeviceContext* context_;
+  NamedMutex drawLock_;
+  HGLOBAL pictureBuffer_ = nullptr;
+  ULONG_PTR gdiplusToken_ = 0;
+  bool gdiplusStarted_ = false;
+
+  // Taken on the drawing thread at the first picture after a reset, released there too.
+  HDC windowDc_ = nullptr;
+  HWND windowDcOwner_ = nullptr;
+  std::atomic<bool> dropWindowDc_{false};
+
+  mutable std::mutex textsMutex_;
+  bool showTime_ = false;
+  bool secondFlag_ = false;
+  bool showAddress_ = false;
+  std::string firstText_;
+  std::string secondText_;
+  std::string addressText_;
+  int further1_ = 0;
+  int further2_ = 255;
+
+  std::atomic<int> positionMode_{1};
+  std::atomic<int> width_{0};
+  std::atomic<int> height_{0};
+  std::atomic<int> sizeClass_{-1};
+  std::atomic<HWND> window_{nullptr};
+
+  JpegDibDecoder decoder_;
+};
+
+}  // namespace bseries

@@ -1,0 +1,183 @@
+#include "HttpCameraModule.h"
+
+#include <cstring>
+
+#include "HttpCameraSession.h"
+#include "LibraryState.h"
+#include "ModuleClock.h"
+#include "PtzCodes.h"
+#include "SeriesTraits.h"
+
+namespace bseries {
+
+namespace {
+constexpr RecordingRates kDefaultRecordingRates{3, 6, 10, 0};
+constexpr int kEventBlockValue = 4;
+constexpr unsigned kStateNotRecording = 1;
+}  // namespace
+
+CHttpCameraModule::~CHttpCameraModule() {
+  // Sessions outlive module objects: none may call back into this one afterwards.
+  for (size_t index = 0;; ++index) {
+    SessionPtr session = Library().active.GetAt(index);
+    if (!session) break;
+    session->ForgetModule(this);
+  }
+}
+
+SessionPtr CHttpCameraModule::SessionOf(LoginHandle handle) { return Library().handles.Find(handle); }
+
+int CHttpCameraModule::Init(char*, unsigned, unsigned, void* options) {
+  RecordingRates rates = kDefaultRecordingRates;
+  if (options) std::memcpy(&rates, options, sizeof rates);
+  Library().SetRates(rates);
+  return 0;
+}
+
+LoginHandle CHttpCameraModule::Login(const char* address, const char* user, const char* password,
+                                     unsigned short port, char*) {
+  LibraryState& library = Library();
+  SessionPtr session = library.free.GetAt(0, nullptr, true);
+  if (session) library.handles.Retire(session);
+  else session = std::make_shared<CHttpCameraSession>(library.Rates());
+  // A failed login drops the session; no handle ever named it.
+  if (session->Login(user, password, address, port) != 1) return 0;
+  session->lastKeepAliveSecond = clock::NowSeconds();
+  library.active.Add(session);
+  return library.handles.Issue(session);
+}
+
+int CHttpCameraModule::Logout(LoginHandle handle) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  LibraryState& library = Library();
+  library.active.Remove(session);
+  session->CloseForReuse();
+  library.free.Add(session);
+  return 1;
+}
+
+int CHttpCameraModule::SetReconnect(LoginHandle handle, unsigned seconds) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  session->SetReconnect(seconds);
+  return 1;
+}
+
+int CHttpCameraModule::RealPlay(LoginHandle handle, void* window) {
+  SessionPtr session = SessionOf(handle);
+  return session ? session->RealPlay(static_cast<HWND>(window)) : 0;
+}
+
+int CHttpCameraModule::StopRealPlay(LoginHandle handle) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  session->StopRealPlay();
+  return Logout(handle);
+}
+
+int CHttpCameraModule::SetDrawWnd(LoginHandle handle, void* window) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  session->SetDrawWnd(static_cast<HWND>(window));
+  return 1;
+}
+
+int CHttpCameraModule::SetEventCallBack(LoginHandle handle, unsigned channel, DeviceCallBack callback, void* user) {
+  SessionPtr session = SessionOf(handle);
+  if (!session || !callback) return 0;
+  {
+    std::lock_guard<std::mutex> hold(callbackMutex_);
+    m_EventCallBack = callback;
+    m_EventUser = user;
+  }
+  session->SetEventTarget(channel, &CHttpCameraModule::EventTrampoline, this);
+  return 1;
+}
+
+int CHttpCameraModule::SetMessageCallBack(LoginHandle handle, unsigned channel, DeviceCallBack callback, void* user) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  {
+    std::lock_guard<std::mutex> hold(callbackMutex_);
+    m_MessageCallBack = callback;
+    m_MessageUser = user;
+  }
+  session->SetAlarmTarget(channel, &CHttpCameraModule::AlarmTrampoline, this);
+  return 1;
+}
+
+int CHttpCameraModule::PTZControl(LoginHandle handle, unsigned command, unsigned) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  const int operation = PtzOperationForApiCommand(command);
+  int result;
+  if (operation == kNoPtzOperation) return 0;
+  if (operation == kPatrolOnOperation || operation == kPatrolOffOperation)
+    result = session->PtzPatrol(operation == kPatrolOnOperation ? 1 : 0);
+  else
+    result = session->PtzCommand(operation, 1, 1);
+  return result > 0 ? 1 : 0;
+}
+
+int CHttpCameraModule::PTZPreset(LoginHandle handle, unsigned action, unsigned preset) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  // Other actions do nothing and still answer 1: the client's preset marks rely on that answer.
+  if (action != kPresetActionGoTo && action != kPresetActionSet) return 1;
+  const int operation = action == kPresetActionGoTo ? kPtzOperationGoToPreset : kPtzOperationSetPreset;
+  return session->PtzCommand(operation, preset, 1) > 0 ? 1 : 0;
+}
+
+int CHttpCameraModule::TransPTZ(LoginHandle handle, char*, unsigned) { return SessionOf(handle) ? 1 : 0; }
+
+int CHttpCameraModule::GetMute(LoginHandle handle, unsigned, unsigned*) { return SessionOf(handle) ? 1 : 0; }
+
+int CHttpCameraModule::GetState(LoginHandle handle, unsigned what, int* state) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  if (what == kStateNotRecording && state) *state = session->Recording() ? 0 : 1;
+  return 1;
+}
+
+int CHttpCameraModule::GetPlayRate(LoginHandle handle, int* rate, int* second) {
+  SessionPtr session = SessionOf(handle);
+  if (!session) return 0;
+  const int taken = session->TakeRate();
+  if (rate) *rate = taken;
+  if (second) *second = 0;
+  return 1;
+}
+
+const char* CHttpCameraModule::GetErrorMsg(unsigned) { return ""; }
+
+void CHttpCameraModule::EventTrampoline(int channel, DeviceEventRecord* record, int, int, CHttpCameraModule* module) {
+  if (!module || !record) return;
+  DeviceCallBack callback;
+  void* user;
+  {
+    std::lock_guard<std::mutex> hold(module->callbackMutex_);
+    callback = module->m_EventCallBack;
+    user = module->m_EventUser;
+  }
+  if (!callback) return;
+  // The client reads the state from the code alone; the value is always 4.
+  DeviceEventBlock block{channel, record->eventCode, record, kEventBlockValue};
+  callback(kSeriesLetter, &block, user);
+}
+
+void CHttpCameraModule::AlarmTrampoline(int channel, int alarmType, void* data, int length, CHttpCameraModule* module) {
+  if (!module) return;
+  DeviceCallBack callback;
+  void* user;
+  {
+    std::lock_guard<std::mutex> hold(module->callbackMutex_);
+    callback = module->m_MessageCallBack;
+    user = module->m_MessageUser;
+  }
+  if (!callback) return;
+  DeviceAlarmBlock block{channel, alarmType, data, length, user};
+  callback(kSeriesLetter, &block, user);
+}
+
+}  // namespace bseries

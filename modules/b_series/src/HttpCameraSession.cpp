@@ -1,0 +1,469 @@
+#include "HttpCameraSession.h"
+
+#include <cstring>
+
+#include "CgiRequests.h"
+#include "DDJpgVideo.h"
+#include "DeviceResolver.h"
+#include "HostReachability.h"
+#include "HttpTcpClient.h"
+#include "LoginProbe.h"
+#include "OsdLayout.h"
+#include "PtzCodes.h"
+#include "SeriesTraits.h"
+
+namespace bseries {
+
+namespace {
+
+constexpr uint8_t kPictureModeUnset = 0xFF;
+constexpr int32_t kLiveModeValue = 2;
+constexpr int kLoginEventValue = -5;
+constexpr int kRecordingEndPolls = 60;
+constexpr DWORD kRecordingEndPollMs = 50;
+constexpr ULONGLONG kShortestRateGapMs = 20;
+// PTZ decoder-control requests are the B series' own command set.
+constexpr char kPtzSeriesLetter = 'B';
+
+bool ReportsToClient(int code) {
+  switch (code) {
+    case DEV_EVENT_VIDEO_STOPPED:
+    case DEV_EVENT_VIDEO_RUNNING:
+    case DEV_EVENT_RECORD_DONE:
+    case DEV_EVENT_RECORD_FAILED:
+    case DEV_EVENT_RECONNECTING:
+    case DEV_EVENT_CONNECT_FAILED:
+    case DEV_EVENT_AUTH_FAILED:
+    case DEV_EVENT_DISCONNECTED:
+    case DEV_EVENT_PANE_STATE_ALT:
+    case DEV_EVENT_RIGHTS_ON:
+    case DEV_EVENT_RIGHTS_OFF:
+    case DEV_EVENT_FRAME_TICK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+CHttpCameraSession::CHttpCameraSession(const RecordingRates& rates)
+    : frameLock_(kDeviceListMutexName), controlLock_(kDeviceListMutexName), context_(rates) {
+  info_.pictureMode = kPictureModeUnset;
+}
+
+CHttpCameraSession::~CHttpCameraSession() {
+  StopConnection();
+  std::shared_ptr<CHttpCameraLink> link = Link();
+  if (link) link->Stop();
+  if (output_) output_->SetWindow(nullptr);
+}
+
+DeviceInfo CHttpCameraSession::Info() const {
+  std::lock_guard<std::mutex> hold(infoMutex_);
+  return info_;
+}
+
+std::shared_ptr<CHttpCameraLink> CHttpCameraSession::Link() const {
+  std::lock_guard<std::mutex> hold(partsMutex_);
+  return link_;
+}
+
+std::shared_ptr<CDDJpgVideo> CHttpCameraSession::PictureOutput() const {
+  std::lock_guard<std::mutex> hold(partsMutex_);
+  return output_;
+}
+
+void CHttpCameraSession::SetPictureMode(uint8_t mode) {
+  std::lock_guard<std::mutex> hold(infoMutex_);
+  info_.pictureMode = mode;
+}
+
+int CHttpCameraSession::Login(const char* user, const char* password, const char* host, unsigned short port) {
+  DeviceInfo info{};
+  CopyField(info.resolvedAddress, host);
+  CopyField(info.host, host);
+  CopyField(info.account, user);
+  CopyField(info.password, password);
+  info.seriesLetter = kSeriesLetter;
+  info.port = port;
+  ResolveDeviceHost(info.host, info.resolvedAddress, sizeof info.resolvedAddress);
+  {
+    std::lock_guard<std::mutex> hold(infoMutex_);
+    info_ = info;
+  }
+  if (IsHostReachable(info.resolvedAddress, port) != 1) return 0;
+  switch (ProbeLogin(info.account, info.password, info.resolvedAddress, port)) {
+    case kProbeAccepted:
+      return 1;
+    case kProbeRefused:
+      PostEvent(DEV_EVENT_AUTH_FAILED, kLoginEventValue);
+      return 0;
+    default:
+      PostEvent(DEV_EVENT_CONNECT_FAILED, kLoginEventValue);
+      return 0;
+  }
+}
+
+int CHttpCameraSession::RealPlay(HWND window) {
+  SetDrawWnd(window);
+  return StartLive() == 1 ? 1 : 0;
+}
+
+int CHttpCameraSession::StartLive() {
+  const HWND window = window_;
+  if (!window) {
+    PostEvent(DEV_EVENT_CONNECT_FAILED, -1);
+    return -1;
+  }
+  {
+    std::lock_guard<std::mutex> hold(infoMutex_);
+    info_.modeValue = kLiveModeValue;
+  }
+  std::shared_ptr<CDDJpgVideo> output;
+  std::shared_ptr<CHttpCameraLink> oldLink;
+  {
+    std::lock_guard<std::mutex> hold(partsMutex_);
+    if (!output_) output_ = std::make_shared<CDDJpgVideo>(&context_);
+    output = output_;
+    oldLink = link_;
+  }
+  output->SetWindow(window);
+
+  if (oldLink && oldLink->GetState()) StopConnection();
+  Reset();
+  if (oldLink) {
+    oldLink->Stop();
+    std::lock_guard<std::mutex> hold(partsMutex_);
+    link_.reset();
+  }
+
+  state_ = kSessionIdle;
+  ValidateRect(window, nullptr);
+
+  auto link = std::make_shared<CHttpCameraLink>();
+  link->SetLinkCodeCallback(&CHttpCameraSession::OnLinkCode, this);
+  link->SetFrameCallbacks(&CHttpCameraSession::OnLinkFrame, &CHttpCameraSession::OnLinkAudio, this);
+  link->SetReconnectPacing(reconnectPacing_);
+  const DeviceInfo info = Info();
+  link->SetDeviceInfo(info);
+  {
+    // Published before it starts: the link reports a refusal while starting.
+    std::lock_guard<std::mutex> hold(partsMutex_);
+    link_ = link;
+  }
+  int result;
+  if (link->Start() > 0) {
+    state_ = kSessionConnected;
+    output->SetTexts("", context_.deviceName.c_str(), info.resolvedAddress, info.pictureMode);
+    result = 1;
+  } else {
+    link->SetDeviceInfo(info);
+    result = -2;
+  }
+  output->SetOsdFlags(info.pictureMode & 0x0F);
+  output->SetPositionMode(kOsdTopRight);
+  return result;
+}
+
+int CHttpCameraSession::StopRealPlay() {
+  // The link's threads are ended without the control lock held: a picture in progress takes the
+  // same lock, and the link waits for it.
+  StopConnection();
+  PostEvent(DEV_EVENT_VIDEO_STOPPED, 0);
+  return 1;
+}
+
+void CHttpCameraSession::StopConnection() {
+  for (int i = 0; i < kRecordingEndPolls && recording_; ++i) Sleep(kRecordingEndPollMs);
+  std::shared_ptr<CHttpCameraLink> link = Link();
+  if (link && link->GetState()) link->Stop();
+  lastFrameLength_ = 0;
+  std::lock_guard<std::mutex> hold(rateMutex_);
+  rate_ = 0;
+}
+
+void CHttpCameraSession::Reset() {
+  state_ = kSessionIdle;
+  if (std::shared_ptr<CDDJpgVideo> output = PictureOutput()) output->ResetTexts();
+  {
+    std::lock_guard<std::mutex> hold(rateMutex_);
+    rate_ = 0;
+    rateStarted_ = false;
+  }
+  {
+    std::lock_guard<std::mutex> hold(snapshotMutex_);
+    snapshot1Length_ = 0;
+    snapshot2Length_ = 0;
+  }
+  lastFrameLength_ = 0;
+  recording_ = false;
+}
+
+void CHttpCameraSession::CloseForReuse() {
+  StopConnection();
+  std::shared_ptr<CHttpCameraLink> link;
+  {
+    std::lock_guard<std::mutex> hold(partsMutex_);
+    link.swap(link_);
+  }
+  if (link) link->Stop();
+  {
+    std::lock_guard<std::mutex> hold(targetMutex_);
+    channel_ = 0;
+    eventTrampoline_ = nullptr;
+    alarmTrampoline_ = nullptr;
+    module_ = nullptr;
+  }
+  window_ = nullptr;
+  if (std::shared_ptr<CDDJpgVideo> output = PictureOutput()) output->SetWindow(nullptr);
+  Reset();
+  {
+    std::lock_guard<std::mutex> hold(infoMutex_);
+    info_ = DeviceInfo{};
+  }
+  reconnectPacing_ = CHttpCameraLinkBase::kDefaultReconnectPacing;
+  lastPtzCommand_ = 0;
+  brandMatch_ = false;
+}
+
+void CHttpCameraSession::SetDrawWnd(HWND window) {
+  const HWND current = window_;
+  if (window && window != current) {
+    if (std::shared_ptr<CDDJpgVideo> output = PictureOutput()) output->SetWindow(nullptr);
+  }
+  window_ = window;
+}
+
+void CHttpCameraSession::SetEventTarget(unsigned channel, EventTrampoline trampoline, CHttpCameraModule* module) {
+  std::lock_guard<std::mutex> hold(targetMutex_);
+  channel_ = static_cast<int>(channel);
+  eventTrampoline_ = trampoline;
+  module_ = module;
+}
+
+void CHttpCameraSession::SetAlarmTarget(unsigned channel, AlarmTrampoline trampoline, CHttpCameraModule* module) {
+  std::lock_guard<std::mutex> hold(targetMutex_);
+  channel_ = static_cast<int>(channel);
+  alarmTrampoline_ = trampoline;
+  module_ = module;
+}
+
+void CHttpCameraSession::ForgetModule(const CHttpCameraModule* module) {
+  std::lock_guard<std::mutex> hold(targetMutex_);
+  if (module_ != module) return;
+  eventTrampoline_ = nullptr;
+  alarmTrampoline_ = nullptr;
+  module_ = nullptr;
+}
+
+void CHttpCameraSession::SetReconnect(unsigned pacing) {
+  reconnectPacing_ = pacing;
+  if (std::shared_ptr<CHttpCameraLink> link = Link()) link->SetReconnectPacing(pacing);
+}
+
+int CHttpCameraSession::SendKeepAlive() {
+  NamedMutexHold hold(controlLock_);
+  std::shared_ptr<CHttpCameraLink> link = Link();
+  return link ? link->SendKeepAlive() : -3;
+}
+
+int CHttpCameraSession::TakeRate() {
+  std::lock_guard<std::mutex> hold(rateMutex_);
+  const int rate = rate_;
+  rate_ = 0;
+  return rate;
+}
+
+void CHttpCameraSession::OnLinkCode(uint32_t code, void* user) { static_cast<CHttpCameraSession*>(user)->OnNetEvent(code); }
+
+void CHttpCameraSession::OnLinkFrame(const uint8_t* jpeg, size_t length, const FrameInfo&, void* user) {
+  static_cast<CHttpCameraSession*>(user)->OnFrame(jpeg, length);
+}
+
+void CHttpCameraSession::OnLinkAudio(const uint8_t*, const AudioInfo&, void*) {
+  // Listening and recording take the camera's sound once they exist for the session.
+}
+
+void CHttpCameraSession::OnNetEvent(uint32_t code) {
+  switch (code & 0xFFFF) {
+    case kLinkAlarmMotion:
+    case kLinkAlarmInput:
+    case kLinkAlarmOther:
+      PostAlarm(code & 0xFFFF);
+      break;
+    case kLinkVideoRunning:
+      state_ = kSessionVideo;
+      PostEvent(DEV_EVENT_VIDEO_RUNNING, kSessionVideo);
+      break;
+    case kLinkReconnecting: {
+      const uint32_t state = (code & 0xFFFF0000u) + kSessionReconnecting;
+      state_ = state;
+      PostEvent(DEV_EVENT_RECONNECTING, static_cast<int>(state));
+      break;
+    }
+    case kLinkCredentialsRefused:
+      state_ = kSessionRefused;
+      if (std::shared_ptr<CHttpCameraLink> link = Link()) link->MarkStopped();
+      break;
+    case kLinkRedraw:
+      Redraw();
+      break;
+    default:
+      break;
+  }
+}
+
+void CHttpCameraSession::PostEvent(int code, int value) {
+  if (!ReportsToClient(code)) return;
+  EventTrampoline trampoline;
+  CHttpCameraModule* module;
+  int channel;
+  {
+    std::lock_guard<std::mutex> hold(targetMutex_);
+    trampoline = eventTrampoline_;
+    module = module_;
+    channel = channel_;
+  }
+  if (!trampoline) return;
+  if (code == DEV_EVENT_RECONNECTING) {
+    DeviceInfo info = Info();
+    ResolveDeviceHost(info.host, info.resolvedAddress, sizeof info.resolvedAddress);
+    std::lock_guard<std::mutex> hold(infoMutex_);
+    CopyField(info_.resolvedAddress, info.resolvedAddress);
+  }
+  DeviceEventRecord record{};
+  std::memcpy(record.tag, "EVTH", 4);
+  record.eventCode = code;
+  CopyField(record.deviceName, context_.deviceName.c_str());
+  trampoline(channel, &record, 0, value, module);
+}
+
+void CHttpCameraSession::PostAlarm(uint32_t linkCode) {
+  int type;
+  switch (linkCode) {
+    case kLinkAlarmMotion: type = DEV_ALARM_MOTION; break;
+    case kLinkAlarmInput: type = DEV_ALARM_INPUT; break;
+    case kLinkAlarmOther: type = DEV_ALARM_OTHER; break;
+    default: return;
+  }
+  AlarmTrampoline trampoline;
+  CHttpCameraModule* module;
+  int channel;
+  {
+    std::lock_guard<std::mutex> hold(targetMutex_);
+    trampoline = alarmTrampoline_;
+    module = module_;
+    channel = channel_;
+  }
+  if (trampoline) trampoline(channel, type, nullptr, 0, module);
+}
+
+void CHttpCameraSession::OnFrame(const uint8_t* jpeg, size_t length) {
+  NamedMutexHold hold(frameLock_);
+  if (length == 0 || !jpeg) {
+    std::lock_guard<std::mutex> snapshotHold(snapshotMutex_);
+    snapshot1Length_ = 0;
+    return;
+  }
+  UpdateRate();
+  StoreSnapshot(jpeg, length);
+  if (state_ < kSessionConnected) state_ = kSessionConnected;
+  std::shared_ptr<CDDJpgVideo> output = PictureOutput();
+  if (length < kSnapshotBytes && output && window_) {
+    try {
+      output->Draw(jpeg, length, nullptr);
+    } catch (...) {
+    }
+  }
+  lastFrameLength_ = length;
+}
+
+void CHttpCameraSession::Redraw() {
+  NamedMutexHold hold(frameLock_);
+  std::shared_ptr<CDDJpgVideo> output = PictureOutput();
+  if (!output || !window_) return;
+  std::lock_guard<std::mutex> snapshotHold(snapshotMutex_);
+  if (snapshot2Length_ > 0 && snapshot2Length_ < kSnapshotBytes) output->Draw(snapshot2_.data(), snapshot2Length_, nullptr);
+}
+
+void CHttpCameraSession::UpdateRate() {
+  std::lock_guard<std::mutex> hold(rateMutex_);
+  const ULONGLONG now = GetTickCount64();
+  if (!rateStarted_) {
+    lastRateTick_ = now;
+    rateStarted_ = true;
+  }
+  const ULONGLONG gap = now - lastRateTick_;
+  if (gap > kShortestRateGapMs) {
+    rate_ = static_cast<int>((1000 + gap - 1) / gap);
+    lastRateTick_ = now;
+  }
+}
+
+void CHttpCameraSession::StoreSnapshot(const uint8_t* jpeg, size_t length) {
+  std::lock_guard<std::mutex> hold(snapshotMutex_);
+  if (snapshot1_.empty()) {
+    snapshot1_.resize(kSnapshotBytes);
+    snapshot2_.resize(kSnapshotBytes);
+  }
+  if (length > kSnapshotBytes) {
+    snapshot1Length_ = 0;
+    return;
+  }
+  std::memcpy(snapshot1_.data(), jpeg, length);
+  std::memcpy(snapshot2_.data(), jpeg, length);
+  snapshot1Length_ = snapshot2Length_ = length;
+  GetLocalTime(&snapshotTime_);
+}
+
+int CHttpCameraSession::PtzCommand(int operation, unsigned preset, int oneStep) {
+  if (!Link()) return -1;
+  const DeviceInfo info = Info();
+  if (info.seriesLetter != kPtzSeriesLetter) return 1;
+  if (operation == kPtzOperationCentre) return PtzCenter();
+  return SendDecoderControl(CameraCommandForOperation(operation, preset, lastPtzCommand_), oneStep, info);
+}
+
+int CHttpCameraSession::PtzPatrol(int onSwitch) {
+  if (!Link()) return -1;
+  const DeviceInfo info = Info();
+  if (info.seriesLetter != kPtzSeriesLetter) return 0;
+  const int command = onSwitch == 1 ? kCameraPatrolOn : onSwitch == 0 ? kCameraPatrolOff : 0;
+  return SendDecoderControl(command, 0, info);
+}
+
+int CHttpCameraSession::PtzCenter() {
+  if (!Link()) return -1;
+  return SendDecoderControl(kCameraCentreCommand, 1, Info());
+}
+
+int CHttpCameraSession::SendDecoderControl(int command, int oneStep, const DeviceInfo& info) {
+  if (info.modeValue < kLiveModeValue) return -2;
+  if (!info.resolvedAddress[0] || info.port == 0) return -1;
+  const std::string suffix = oneStep == 0 ? "&onestep=1" : "";
+  lastPtzCommand_ = command;
+  CHttpTcpClient client(info.resolvedAddress, info.port);
+  if (client.Connect(kDecoderControlWindow.first, kDecoderControlWindow.last) <= 0) return -3;
+  if (client.Send(DecoderControlRequest(command, suffix, info.account, info.password),
+                  kDecoderControlWindow.sendAttempts) <= 0)
+    return -5;
+  client.RecvAll(kDecoderControlWindow.receiveSeconds);
+  return 1;
+}
+
+int CHttpCameraSession::CheckBrand() {
+  DeviceInfo info = Info();
+  ResolveDeviceHost(info.host, info.resolvedAddress, sizeof info.resolvedAddress);
+  {
+    std::lock_guard<std::mutex> hold(infoMutex_);
+    CopyField(info_.resolvedAddress, info.resolvedAddress);
+  }
+  const std::string request = BrandRequest(info.account, info.password);
+  std::string reply = ExchangeCgi(info.resolvedAddress, info.port, request, kLoginProbeWindow);
+  if (reply.empty()) reply = ExchangeCgi(info.resolvedAddress, info.port, request, kLoginProbeWindow);
+  brandMatch_ = !reply.empty() && ReplyNamesBrand(reply, context_.brandWord.c_str());
+  return -1;
+}
+
+}  // namespace bseries

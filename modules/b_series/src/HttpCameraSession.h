@@ -1,0 +1,141 @@
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "CameraLink.h"
+#include "DeviceCallbackBlocks.h"
+#include "DeviceInfo.h"
+#include "HttpDeviceContext.h"
+#include "NamedMutex.h"
+
+namespace bseries {
+
+class CHttpCameraModule;
+class CDDJpgVideo;
+
+// How a session reaches its module object's event and alarm callbacks.
+using EventTrampoline = void (*)(int channel, DeviceEventRecord* record, int reserved, int value,
+                                 CHttpCameraModule* module);
+using AlarmTrampoline = void (*)(int channel, int alarmType, void* data, int length, CHttpCameraModule* module);
+
+enum SessionState : uint32_t {
+  kSessionIdle = 1,
+  kSessionRefused = 3,
+  kSessionReconnecting = 7,  // in the lower 16 bits; the upper ones carry the attempt value
+  kSessionConnected = 9,
+  kSessionVideo = 10,
+};
+
+// One logged-in camera: its device info, the callbacks that report to the client, the link that
+// carries its channels and the picture output that draws into the client's window. The link
+// reports through link codes, which the session turns into client events and alarms.
+class CHttpCameraSession {
+ public:
+  static constexpr size_t kSnapshotBytes = 1048576;
+
+  explicit CHttpCameraSession(const RecordingRates& rates);
+  ~CHttpCameraSession();
+  CHttpCameraSession(const CHttpCameraSession&) = delete;
+  CHttpCameraSession& operator=(const CHttpCameraSession&) = delete;
+
+  // Resolution, reachability test and CGI login probe: 1 logged in, 0 not.
+  int Login(const char* user, const char* password, const char* host, unsigned short port);
+  // 1 when the link started.
+  int RealPlay(HWND window);
+  // 1 link started, -2 link failed, -1 no window.
+  int StartLive();
+  int StopRealPlay();
+  void SetDrawWnd(HWND window);
+  void SetEventTarget(unsigned channel, EventTrampoline trampoline, CHttpCameraModule* module);
+  void SetAlarmTarget(unsigned channel, AlarmTrampoline trampoline, CHttpCameraModule* module);
+  // The module object goes away: nothing may call back into it.
+  void ForgetModule(const CHttpCameraModule* module);
+  // Stops everything the session runs and forgets the camera, its channel and its callbacks, so
+  // a later login that reuses the object carries nothing of this one.
+  void CloseForReuse();
+  // Kept for the next link when no link exists yet.
+  void SetReconnect(unsigned pacing);
+  int SendKeepAlive();
+  // Frames per second since the last call; reset to 0.
+  int TakeRate();
+  bool Recording() const { return recording_; }
+  uint32_t State() const { return state_; }
+  // Low four bits: the on-screen-display flags used when live video starts.
+  void SetPictureMode(uint8_t mode);
+  DeviceInfo Info() const;
+  std::shared_ptr<CDDJpgVideo> PictureOutput() const;
+
+  // Pan, tilt, zoom and presets as decoder-control requests.
+  int PtzCommand(int operation, unsigned preset, int oneStep);
+  int PtzPatrol(int onSwitch);
+  int PtzCenter();
+  // 1 sent; -2 live video never started; -1 no address or port; -3 no connection; -5 not sent.
+  int SendDecoderControl(int command, int oneStep, const DeviceInfo& info);
+
+  // Asks the camera for its brand; the result is BrandMatches(). Returns -1.
+  int CheckBrand();
+  bool BrandMatches() const { return brandMatch_; }
+
+  // Second of the last keepalive, for the library's keepalive thread.
+  std::atomic<uint32_t> lastKeepAliveSecond{0};
+
+ private:
+  static void OnLinkCode(uint32_t code, void* user);
+  static void OnLinkFrame(const uint8_t* jpeg, size_t length, const FrameInfo& info, void* user);
+  static void OnLinkAudio(const uint8_t* data, const AudioInfo& info, void* user);
+
+  void OnNetEvent(uint32_t code);
+  void OnFrame(const uint8_t* jpeg, size_t length);
+  void PostEvent(int code, int value);
+  void PostAlarm(uint32_t linkCode);
+  void Redraw();
+  void StopConnection();
+  void Reset();
+  void UpdateRate();
+  void StoreSnapshot(const uint8_t* jpeg, size_t length);
+  std::shared_ptr<CHttpCameraLink> Link() const;
+
+  NamedMutex frameLock_;
+  NamedMutex controlLock_;
+  CHttpDeviceContext context_;
+  std::mutex snapshotMutex_;
+  std::mutex rateMutex_;
+
+  mutable std::mutex infoMutex_;
+  DeviceInfo info_{};
+
+  std::atomic<uint32_t> state_{kSessionIdle};
+  int rate_ = 0;
+  ULONGLONG lastRateTick_ = 0;
+  bool rateStarted_ = false;
+  size_t lastFrameLength_ = 0;
+  std::atomic<bool> recording_{false};
+  std::atomic<HWND> window_{nullptr};
+
+  std::mutex targetMutex_;
+  int channel_ = 0;
+  EventTrampoline eventTrampoline_ = nullptr;
+  AlarmTrampoline alarmTrampoline_ = nullptr;
+  CHttpCameraModule* module_ = nullptr;
+
+  mutable std::mutex partsMutex_;
+  std::shared_ptr<CHttpCameraLink> link_;
+  std::shared_ptr<CDDJpgVideo> output_;
+  std::atomic<unsigned> reconnectPacing_{CHttpCameraLinkBase::kDefaultReconnectPacing};
+
+  std::vector<uint8_t> snapshot1_;
+  size_t snapshot1Length_ = 0;
+  std::vector<uint8_t> snapshot2_;
+  size_t snapshot2Length_ = 0;
+  SYSTEMTIME snapshotTime_{};
+
+  std::atomic<int> lastPtzCommand_{0};
+  std::atomic<bool> brandMatch_{false};
+};
+
+}  // namespace bseries

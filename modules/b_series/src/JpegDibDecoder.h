@@ -1,0 +1,44 @@
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace bseries {
+
+// Decodes JPEG pictures with libjpeg straight into a 32-bit top-down DIB section, which GDI and
+// GDI+ can then draw on and from. The section is kept and only re-made when the size changes.
+class JpegDibDecoder {
+ public:
+  JpegDibDecoder();
+  ~JpegDibDecoder();
+  JpegDibDecoder(const JpegDibDecoder&) = delete;
+  JpegDibDecoder& operator=(const JpegDibDecoder&) = delete;
+
+  // False for data that is not a whole picture; the previous picture stays in the bitmap then.
+  bool Decode(const uint8_t* data, size_t length);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // A memory DC with the bitmap selected: the on-screen text is drawn through it.
+  HDC Dc() const { return dc_; }
+  const BITMAPINFO& Info() const { return info_; }
+  const void* Bits() const { return bits_; }
+
+ private:
+  struct State;
+  bool EnsureBitmap(int width, int height);
+  void FreeBitmap();
+
+  std::unique_ptr<State> state_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  void* bits_ = nullptr;
+  BITMAPINFO info_{};
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace bseries

@@ -1,0 +1,29 @@
+#pragma once
+
+// How the API's PTZ commands become the camera's decoder-control command codes.
+namespace bseries {
+
+constexpr int kNoPtzOperation = -1;
+constexpr int kPatrolOnOperation = -2;
+constexpr int kPatrolOffOperation = -3;
+
+constexpr int kPtzOperationSetPreset = 17;
+constexpr int kPtzOperationGoToPreset = 18;
+constexpr int kPtzOperationCentre = 19;
+constexpr int kPtzOperationStop = 20;
+
+constexpr int kCameraCentreCommand = 25;
+constexpr int kCameraPatrolOn = 26;
+constexpr int kCameraPatrolOff = 28;
+
+// The API's preset actions.
+constexpr unsigned kPresetActionGoTo = 12309;
+constexpr unsigned kPresetActionSet = 12310;
+
+// The PTZ operation for an API command, kPatrolOn/OffOperation for 14 and 15, or kNoPtzOperation.
+int PtzOperationForApiCommand(unsigned command);
+
+// The camera's command code for an operation; the stop operation follows the last code sent.
+int CameraCommandForOperation(int operation, unsigned preset, int lastCommand);
+
+}  // namespace bseries

@@ -1,0 +1,41 @@
+#pragma once
+#include <winsock2.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Small socket steps shared by the camera link and the request client.
+namespace bseries {
+
+// Receive buffer every camera connection asks for.
+constexpr int kReceiveBufferBytes = 8192;
+
+// Makes a TCP socket whose receive buffer is set to 8,192 bytes and reads back as such.
+// result: 1 made; -1 no socket; -2 the size could not be read; -3 not set; -4 reads back
+// different. The socket is INVALID_SOCKET unless the result is 1.
+SOCKET MakeReceiveSocket(int* result);
+
+// MakeReceiveSocket with retries 500 ms apart. The budget (first..last) is the camera protocol's
+// retry range; the attempts it allows are capped at kMaxSocketAttempts so a caller's thread is
+// never held for long. -4 ends the attempts at once.
+constexpr int kMaxSocketAttempts = 3;
+SOCKET MakeReceiveSocketWithin(uint16_t first, uint16_t last);
+
+// A dotted IPv4 address and a port; false for anything else.
+bool ToSocketAddress(const char* address, unsigned short port, sockaddr_in* out);
+
+bool SetBlocking(SOCKET socket, bool blocking);
+
+// Connects without blocking for more than milliseconds; the socket is left blocking.
+bool ConnectWithin(SOCKET socket, const sockaddr_in& peer, long milliseconds);
+
+// Sends every byte (blocking socket): true when all went out.
+bool SendAll(SOCKET socket, const void* data, size_t length);
+
+// Closes with lingering on and a linger time of 0, so the peer sees a reset at once.
+void CloseAbortive(SOCKET socket);
+
+// Shuts both directions down and closes.
+void ShutAndClose(SOCKET socket);
+
+}  // namespace bseries

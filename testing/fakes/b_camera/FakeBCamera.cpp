@@ -1,0 +1,332 @@
+#include "b_camera/FakeBCamera.h"
+
+#include <ws2tcpip.h>
+
+#include <chrono>
+
+#include "b_camera/CameraWire.h"
+#include "b_camera/CommandReplies.h"
+
+namespace fakes {
+
+namespace {
+constexpr DWORD kSliceMs = 20;
+constexpr size_t kLongestHttpRequest = 16384;
+constexpr size_t kVideoRequestBytes = 27;
+}  // namespace
+
+FakeBCamera::FakeBCamera() {
+  WSADATA data;
+  winsockStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  frames_ = PaintFrames(FrameStyle{});
+  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  int length = sizeof address;
+  if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener_, SOMAXCONN) != 0 ||
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (listener_ != INVALID_SOCKET) closesocket(listener_);
+    listener_ = INVALID_SOCKET;
+    return;
+  }
+  port_ = ntohs(address.sin_port);
+  acceptThread_ = std::thread([this] { AcceptLoop(); });
+}
+
+FakeBCamera::~FakeBCamera() {
+  stop_ = true;
+  if (listener_ != INVALID_SOCKET) {
+    closesocket(listener_);
+  }
+  if (acceptThread_.joinable()) acceptThread_.join();
+  {
+    // Each connection's own thread closes its socket; here they are only woken.
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (auto& entry : connections_) Wake(entry.second);
+  }
+  std::list<Worker> workers;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    workers.swap(workers_);
+  }
+  for (Worker& worker : workers) worker.thread.join();
+  if (winsockStarted_) WSACleanup();
+}
+
+CameraSettings FakeBCamera::Settings() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return settings_;
+}
+
+void FakeBCamera::SetSettings(const CameraSettings& settings) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  settings_ = settings;
+}
+
+void FakeBCamera::SetAccount(const std::string& user, const std::string& password) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  settings_.user = user;
+  settings_.password = password;
+}
+
+void FakeBCamera::SetFrameRate(int framesPerSecond) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  framesPerSecond_ = framesPerSecond > 0 ? framesPerSecond : 1;
+}
+
+void FakeBCamera::SetFrameStyle(const FrameStyle& style) {
+  auto frames = PaintFrames(style);
+  std::lock_guard<std::mutex> hold(mutex_);
+  frames_ = frames;
+}
+
+void FakeBCamera::SendAlarm(uint8_t kind) {
+  std::vector<ConnectionPtr> commands;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (auto& entry : connections_)
+      if (entry.second->identified && entry.second->channel == Channel::kCommand) commands.push_back(entry.second);
+  }
+  for (const ConnectionPtr& connection : commands) Send(connection, AlarmPacket(kind));
+}
+
+void FakeBCamera::DropVideo() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  for (auto& entry : connections_)
+    if (entry.second->identified && entry.second->channel == Channel::kVideo) Wake(entry.second);
+}
+
+void FakeBCamera::SetSilent(bool silent) { silent_ = silent; }
+
+std::vector<std::string> FakeBCamera::HttpRequests() const {
+  std::vector<std::string> texts;
+  for (const LoggedRequest& entry : log_.Entries(Channel::kHttp)) texts.push_back(entry.bytes);
+  return texts;
+}
+
+std::vector<std::string> FakeBCamera::CommandPackets() const {
+  std::vector<std::string> packets;
+  for (const LoggedRequest& entry : log_.Entries(Channel::kCommand)) packets.push_back(entry.bytes);
+  return packets;
+}
+
+std::vector<uint16_t> FakeBCamera::CommandOps() const {
+  std::vector<uint16_t> ops;
+  for (const std::string& packet : CommandPackets()) ops.push_back(wire::ReadU16(packet, 4));
+  return ops;
+}
+
+int FakeBCamera::OpenConnections(Channel channel) const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  int count = 0;
+  for (const auto& entry : connections_)
+    if (entry.second->identified && entry.second->channel == channel) ++count;
+  return count;
+}
+
+void FakeBCamera::ReapThreads() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  for (auto at = workers_.begin(); at != workers_.end();) {
+    if (*at->done) {
+      at->thread.join();
+      at = workers_.erase(at);
+    } else {
+      ++at;
+    }
+  }
+}
+
+void FakeBCamera::AcceptLoop() {
+  while (!stop_) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(listener_, &readable);
+    timeval wait{0, 50 * 1000};
+    if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
+    SOCKET accepted = accept(listener_, nullptr, nullptr);
+    if (accepted == INVALID_SOCKET) continue;
+    ReapThreads();
+    auto connection = std::make_shared<Connection>();
+    connection->socket = accepted;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::lock_guard<std::mutex> hold(mutex_);
+    const int id = nextId_++;
+    connections_[id] = connection;
+    workers_.push_back(Worker{std::thread([this, connection, id, done] {
+                                Serve(connection, id);
+                                *done = true;
+                              }),
+                              done});
+  }
+}
+
+bool FakeBCamera::ReadSome(const ConnectionPtr& connection, std::string& buffer, DWORD waitMs) {
+  const ULONGLONG deadline = GetTickCount64() + waitMs;
+  while (!stop_) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(connection->socket, &readable);
+    timeval wait{0, static_cast<long>(kSliceMs) * 1000};
+    const int ready = select(0, &readable, nullptr, nullptr, &wait);
+    if (ready < 0) return false;
+    if (ready > 0) {
+      char chunk[8192];
+      const int count = recv(connection->socket, chunk, sizeof chunk, 0);
+      if (count <= 0) return false;
+      buffer.append(chunk, static_cast<size_t>(count));
+      return true;
+    }
+    if (GetTickCount64() >= deadline) return true;
+  }
+  return false;
+}
+
+void FakeBCamera::Wake(const ConnectionPtr& connection) {
+  std::lock_guard<std::mutex> hold(connection->stateMutex);
+  if (!connection->closed) shutdown(connection->socket, SD_BOTH);
+}
+
+bool FakeBCamera::Send(const ConnectionPtr& connection, const std::string& bytes) {
+  std::lock_guard<std::mutex> hold(connection->sendMutex);
+  {
+    std::lock_guard<std::mutex> state(connection->stateMutex);
+    if (connection->closed) return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const int sent = send(connection->socket, bytes.data() + done, static_cast<int>(bytes.size() - done), 0);
+    if (sent <= 0) return false;
+    done += static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+void FakeBCamera::Serve(ConnectionPtr connection, int id) {
+  std::string buffer;
+  // A reachability test connects and resets without a byte: nothing to log.
+  while (buffer.size() < 4 && ReadSome(connection, buffer, 5000)) {
+    if (buffer.empty()) break;
+  }
+  if (buffer.size() >= 4) {
+    const std::string tag = buffer.substr(0, 4);
+    if (tag == "GET " || tag == "POST") ServeHttp(connection, id, buffer);
+    else if (tag == "MO_O") ServeCommand(connection, id, buffer);
+    else if (tag == "MO_V") ServeVideo(connection, id, buffer);
+  }
+  {
+    std::lock_guard<std::mutex> sending(connection->sendMutex);
+    std::lock_guard<std::mutex> state(connection->stateMutex);
+    connection->closed = true;
+    closesocket(connection->socket);
+  }
+  std::lock_guard<std::mutex> hold(mutex_);
+  connections_.erase(id);
+}
+
+void FakeBCamera::ServeHttp(const ConnectionPtr& connection, int id, std::string buffer) {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    connection->channel = Channel::kHttp;
+    connection->identified = true;
+  }
+  size_t end;
+  while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
+    if (buffer.size() > kLongestHttpRequest || !ReadSome(connection, buffer, 5000)) return;
+  }
+  const std::string request = buffer.substr(0, end + 4);
+  log_.Add(id, Channel::kHttp, request);
+  if (silent_) {
+    // Holds the connection without answering until the camera speaks again or the peer gives up.
+    std::string ignored;
+    while (silent_ && ReadSome(connection, ignored, kSliceMs)) {
+    }
+    return;
+  }
+  Send(connection, cgi_.Answer(request, Settings()));
+  shutdown(connection->socket, SD_SEND);
+}
+
+void FakeBCamera::ServeCommand(const ConnectionPtr& connection, int id, std::string buffer) {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    connection->channel = Channel::kCommand;
+    connection->identified = true;
+  }
+  for (;;) {
+    for (;;) {
+      const size_t tag = buffer.find("MO_O");
+      if (tag == std::string::npos) {
+        buffer.clear();
+        break;
+      }
+      buffer.erase(0, tag);
+      if (buffer.size() < wire::kHeaderBytes) break;
+      const size_t length = wire::kHeaderBytes + wire::ReadU32(buffer, 15);
+      if (buffer.size() < length) break;
+      const std::string packet = buffer.substr(0, length);
+      buffer.erase(0, length);
+      log_.Add(id, Channel::kCommand, packet);
+      if (silent_) continue;
+      const std::string reply =
+          ReplyToCommand(wire::ReadU16(packet, 4), packet.substr(wire::kHeaderBytes), Settings());
+      if (!reply.empty()) Send(connection, reply);
+    }
+    if (!ReadSome(connection, buffer, 1000)) return;
+  }
+}
+
+void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::string buffer) {
+  while (buffer.size() < kVideoRequestBytes)
+    if (!ReadSome(connection, buffer, 5000)) return;
+  const std::string request = buffer.substr(0, kVideoRequestBytes);
+  log_.Add(id, Channel::kVideo, request);
+  if (wire::ReadU16(request, 4) != 0 || wire::ReadU32(request, 15) != 4 ||
+      wire::ReadU32(request, 23) != Settings().ticket)
+    return;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    connection->channel = Channel::kVideo;
+    connection->identified = true;
+  }
+  ++videoOpens_;
+
+  using Clock = std::chrono::steady_clock;
+  uint32_t frameNumber = 0;
+  Clock::time_point next = Clock::now();
+  while (!stop_) {
+    const Clock::time_point now = Clock::now();
+    if (now < next) {
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
+      fd_set readable;
+      FD_ZERO(&readable);
+      FD_SET(connection->socket, &readable);
+      timeval slice{0, static_cast<long>(wait < kSliceMs ? wait : kSliceMs) * 1000};
+      const int ready = select(0, &readable, nullptr, nullptr, &slice);
+      if (ready < 0) return;
+      if (ready > 0) {
+        char ignored[4096];  // what the module writes on this channel is not looked at here
+        if (recv(connection->socket, ignored, sizeof ignored, 0) <= 0) return;
+      }
+      continue;
+    }
+    int rate;
+    std::shared_ptr<const std::vector<std::string>> frames;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      rate = framesPerSecond_;
+      frames = frames_;
+    }
+    next += std::chrono::microseconds(1000000 / rate);
+    if (next < now - std::chrono::seconds(1)) next = now;
+    if (silent_ || frames->empty()) continue;
+    const std::string& jpeg = (*frames)[frameNumber % frames->size()];
+    if (!Send(connection, wire::PicturePacket(frameNumber, static_cast<uint32_t>(GetTickCount64()), jpeg))) return;
+    ++frameNumber;
+    ++framesSent_;
+  }
+}
+
+}  // namespace fakes

@@ -1,0 +1,110 @@
+#pragma once
+#include <winsock2.h>
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "b_camera/CameraSettings.h"
+#include "b_camera/CgiResponder.h"
+#include "b_camera/FramePainter.h"
+#include "b_camera/RequestLog.h"
+
+namespace fakes {
+
+// A B-series camera on 127.0.0.1: one TCP listener that tells its connections apart by their
+// first bytes, as the camera does: HTTP CGI requests ("GET ", "POST"), the binary command
+// channel ("MO_O") and the video channel ("MO_V"), which streams JPEG pictures at a set rate.
+// Every request is logged byte for byte. A test can raise alarms, drop the video connections
+// or make the camera stop answering.
+class FakeBCamera {
+ public:
+  FakeBCamera();
+  ~FakeBCamera();
+  FakeBCamera(const FakeBCamera&) = delete;
+  FakeBCamera& operator=(const FakeBCamera&) = delete;
+
+  bool Listening() const { return listener_ != INVALID_SOCKET; }
+  unsigned short Port() const { return port_; }
+
+  CameraSettings Settings() const;
+  void SetSettings(const CameraSettings& settings);
+  void SetAccount(const std::string& user, const std::string& password);
+  // Routes are added before the first request arrives.
+  CgiResponder& Cgi() { return cgi_; }
+
+  void SetFrameRate(int framesPerSecond);
+  void SetFrameStyle(const FrameStyle& style);
+
+  // Sends an alarm notification on every open command channel.
+  void SendAlarm(uint8_t kind);
+  // Ends every open video connection from the camera's side.
+  void DropVideo();
+  // While silent the camera accepts connections and reads requests but answers nothing and
+  // sends no pictures.
+  void SetSilent(bool silent);
+
+  const RequestLog& Log() const { return log_; }
+  std::vector<std::string> HttpRequests() const;
+  std::vector<std::string> CommandPackets() const;
+  std::vector<uint16_t> CommandOps() const;
+  int OpenConnections(Channel channel) const;
+  int VideoOpens() const { return videoOpens_; }
+  uint64_t FramesSent() const { return framesSent_; }
+
+ private:
+  struct Connection {
+    SOCKET socket = INVALID_SOCKET;
+    Channel channel = Channel::kHttp;
+    bool identified = false;
+    // Sends are serialised by sendMutex; closing takes it too, so no send uses a closed socket.
+    // stateMutex alone guards waking a connection up from another thread.
+    std::mutex sendMutex;
+    std::mutex stateMutex;
+    bool closed = false;
+  };
+  using ConnectionPtr = std::shared_ptr<Connection>;
+
+  void AcceptLoop();
+  void Serve(ConnectionPtr connection, int id);
+  void ServeHttp(const ConnectionPtr& connection, int id, std::string buffer);
+  void ServeCommand(const ConnectionPtr& connection, int id, std::string buffer);
+  void ServeVideo(const ConnectionPtr& connection, int id, std::string buffer);
+  // Appends what arrives within waitMs; false when the peer closed, on failure or on stop.
+  bool ReadSome(const ConnectionPtr& connection, std::string& buffer, DWORD waitMs);
+  bool Send(const ConnectionPtr& connection, const std::string& bytes);
+  static void Wake(const ConnectionPtr& connection);
+  void ReapThreads();
+
+  SOCKET listener_ = INVALID_SOCKET;
+  unsigned short port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> silent_{false};
+  std::thread acceptThread_;
+
+  mutable std::mutex mutex_;
+  CameraSettings settings_;
+  int framesPerSecond_ = 25;
+  std::shared_ptr<const std::vector<std::string>> frames_;
+  std::map<int, ConnectionPtr> connections_;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::list<Worker> workers_;
+  int nextId_ = 1;
+
+  CgiResponder cgi_;
+  RequestLog log_;
+  std::atomic<int> videoOpens_{0};
+  std::atomic<uint64_t> framesSent_{0};
+  bool winsockStarted_ = false;
+};
+
+}  // namespace fakes

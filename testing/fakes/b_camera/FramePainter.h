@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fakes {
+
+// What the fake camera's pictures look like: a plain background with an optional vertical bar
+// that moves one step to the right on each frame, so a viewer can see the picture change.
+struct FrameStyle {
+  int width = 640;
+  int height = 480;
+  uint32_t background = 0xFF0000;  // 0xRRGGBB
+  uint32_t bar = 0xFFFFFF;
+  int barWidth = 0;                // 0: no bar
+  int steps = 8;                   // bar positions per cycle
+};
+
+// The JPEG frames of one cycle, encoded once with libjpeg and then only sent.
+std::shared_ptr<const std::vector<std::string>> PaintFrames(const FrameStyle& style);
+
+// One JPEG picture of a style (first bar position).
+std::string PaintFrame(const FrameStyle& style, int step = 0);
+
+}  // namespace fakes
