@@ -1,0 +1,114 @@
+// The picture output as a user sees it: pictures decoded, written on and stretched into a
+// window on the screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "DDJpgVideo.h"
+#include "HttpDeviceContext.h"
+#include "WineFonts.h"
+#include "OsdLayout.h"
+#include "b_camera/FramePainter.h"
+#include "support/TestWindow.h"
+#include "support/WindowCapture.h"
+
+using bseries::CDDJpgVideo;
+using testing_support::Blue;
+using testing_support::CaptureWindow;
+using testing_support::Green;
+using testing_support::Red;
+using testing_support::TestWindow;
+
+namespace {
+
+std::string Picture(uint32_t colour) {
+  fakes::FrameStyle style;
+  style.background = colour;
+  return fakes::PaintFrame(style);
+}
+
+// Rows of the window's top quarter that hold text-blue pixels on the green picture.
+int TextRows(HWND window) {
+  const testing_support::Capture capture = CaptureWindow(window);
+  int rows = 0;
+  for (int y = 0; y < capture.height / 4; ++y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const uint32_t p = capture.At(x, y);
+      if (Blue(p) > 150 && Green(p) < 150 && Red(p) < 100) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+class PictureOutput : public ::testing::Test {
+ protected:
+  PictureOutput() : context_(bseries::RecordingRates{3, 6, 10, 0}), output_(&context_), window_(320, 240) {
+    output_.SetWindow(window_.Handle());
+  }
+  void Draw(const std::string& jpeg) {
+    output_.Draw(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), nullptr);
+  }
+  uint32_t Middle() {
+    const testing_support::Capture capture = CaptureWindow(window_.Handle());
+    return capture.MeanOf(80, 100, 240, 200);
+  }
+
+  bseries::CHttpDeviceContext context_;
+  CDDJpgVideo output_;
+  TestWindow window_;
+};
+
+}  // namespace
+
+TEST_F(PictureOutput, DrawsThePictureStretchedAndKeepsItForBadData) {
+  Draw(Picture(0xFF0000));
+  EXPECT_GT(Red(Middle()), 220);
+  EXPECT_LT(Green(Middle()), 40);
+  EXPECT_EQ(output_.Width(), 640);
+  EXPECT_EQ(output_.Height(), 480);
+
+  Draw("\xFF\xD8not a picture");
+  EXPECT_GT(Red(Middle()), 220);
+
+  // Detached from its window, the output draws nothing.
+  output_.SetWindow(nullptr);
+  Draw(Picture(0x0000FF));
+  EXPECT_GT(Red(Middle()), 220);
+  output_.SetWindow(window_.Handle());
+  Draw(Picture(0x0000FF));
+  EXPECT_GT(Blue(Middle()), 220);
+}
+
+TEST_F(PictureOutput, OnScreenTextShowsTimeAndAddressWhereTheModePutsIt) {
+  ASSERT_TRUE(LoadGenericSansSerifFont());
+  const std::string green = Picture(0x00C000);
+  output_.SetTexts("", "", "192.168.77.100", 0);
+  output_.SetPositionMode(bseries::kOsdTopLeft);
+  output_.SetSizeClass(0);
+  Draw(green);
+  EXPECT_EQ(TextRows(window_.Handle()), 0);
+
+  output_.SetOsdFlags(bseries::kOsdAddressBit);
+  Draw(green);
+  const int addressOnly = TextRows(window_.Handle());
+  EXPECT_GT(addressOnly, 2);
+
+  output_.SetOsdFlags(bseries::kOsdTimeBit | bseries::kOsdAddressBit);
+  Draw(green);
+  const int both = TextRows(window_.Handle());
+  EXPECT_GT(both, addressOnly + 2);  // a second line below the first
+  EXPECT_EQ(output_.OsdFlags(), bseries::kOsdTimeBit | bseries::kOsdAddressBit);
+
+  // The bottom-left mode writes below the picture's middle instead.
+  output_.SetPositionMode(bseries::kOsdBottomLeft);
+  Draw(green);
+  EXPECT_EQ(TextRows(window_.Handle()), 0);
+
+  output_.ResetTexts();
+  EXPECT_EQ(output_.OsdFlags(), 0u);
+  EXPECT_EQ(output_.PositionMode(), bseries::kOsdBottomLeft);
+}
