@@ -2,15 +2,27 @@
 enable_testing()
 include(GoogleTest)
 
-# wv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...])
+# wv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK <name>])
+# RESOURCE_LOCK: tests that share one fixed resource (e.g. a fixed port) never run at once.
 function(wv_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest_main GTest::gmock)
   if(WV_ARCH STREQUAL "x86_64")
+    set(properties "")
+    if(T_LABELS)
+      list(APPEND properties LABELS "${T_LABELS}")
+    endif()
+    if(T_RESOURCE_LOCK)
+      list(APPEND properties RESOURCE_LOCK ${T_RESOURCE_LOCK})
+    endif()
+    set(properties_keyword "")
+    if(properties)
+      set(properties_keyword PROPERTIES)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
-      PROPERTIES LABELS "${T_LABELS}")
+      ${properties_keyword} ${properties})
   endif()
 endfunction()
 
