@@ -36,4 +36,33 @@ unsigned BSeriesClockDivisor() {
   return static_cast<unsigned>(value);
 }
 
+namespace {
+
+// A whole decimal number of at most 18 digits, or the default.
+unsigned long long WholeNumber(const char* name, unsigned long long defaultValue) {
+  const std::string value = Setting(name);
+  if (value.empty() || value.size() > 18) return defaultValue;
+  unsigned long long number = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') return defaultValue;
+    number = number * 10 + static_cast<unsigned>(c - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+std::string FakeWaveFolder() { return Setting("WARDVUE_SEAM_FAKE_WAVE_DIR"); }
+
+std::string SearchDestination() { return Setting("WARDVUE_SEAM_SEARCH_DESTINATION"); }
+
+unsigned long long RecordMinFreeMiB(unsigned long long defaultMiB) {
+  return WholeNumber("WARDVUE_SEAM_RECORD_MIN_FREE_MIB", defaultMiB);
+}
+
+unsigned RecordSpaceCheckMs(unsigned defaultMs) {
+  const unsigned long long ms = WholeNumber("WARDVUE_SEAM_RECORD_SPACE_CHECK_MS", defaultMs);
+  return ms <= 3600000 ? static_cast<unsigned>(ms) : defaultMs;
+}
+
 }  // namespace seams

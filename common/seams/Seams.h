@@ -22,6 +22,24 @@
 //                             keepalive spacing, alarm debounce, reconnect pacing; waits for a
 //                             camera's answer shrink too, but not below one second. Read once,
 //                             when the module first needs it.
+//   WARDVUE_SEAM_FAKE_WAVE_DIR
+//                             path of a folder: the B-series module's talk and listen audio
+//                             uses a fake wave device instead of the sound card. Played PCM is
+//                             appended to "played.pcm" there; capture reads "capture.pcm" there
+//                             (then delivers nothing more); a file "no-output" there makes the
+//                             sound output fail to open.
+//   WARDVUE_SEAM_SEARCH_DESTINATION
+//                             "127.x.y.z:port": the B-series LAN search sends its probe and the
+//                             network-settings packet there instead of broadcasting to
+//                             255.255.255.255:10000. A value that is not a loopback address
+//                             with a port makes the search send nothing at all.
+//   WARDVUE_SEAM_RECORD_MIN_FREE_MIB
+//                             a whole number of MiB: recordings refuse to start, and stop, when
+//                             the recording folder's disk has this much free space or less (the
+//                             recorder's own limit when unset), so tests need not fill a disk.
+//   WARDVUE_SEAM_RECORD_SPACE_CHECK_MS
+//                             milliseconds between the free-space checks of a running recording
+//                             (the recorder's own interval when unset).
 #include <string>
 
 namespace seams {
@@ -41,5 +59,16 @@ int RelayAcceptPauseMs(int defaultMs);
 
 // The B-series module's clock divisor: 1 (real time) unless the seam sets a larger number.
 unsigned BSeriesClockDivisor();
+
+// Folder of the fake wave device, or empty when sound goes to the sound card.
+std::string FakeWaveFolder();
+
+// The search destination text as set ("127.0.0.1:port"), or empty when the search broadcasts.
+std::string SearchDestination();
+
+// The recorder's free-space limit in MiB and its check interval: the seam's value, or the
+// default when unset or not a whole number.
+unsigned long long RecordMinFreeMiB(unsigned long long defaultMiB);
+unsigned RecordSpaceCheckMs(unsigned defaultMs);
 
 }  // namespace seams
