@@ -1,0 +1,50 @@
+#pragma once
+#include <winsock2.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// A camera's side of the LAN search: a UDP socket that answers each "MO_I" probe with the
+// answers it was given, sent back to the probe's sender, and keeps every datagram it received.
+class FakeSearchResponder {
+ public:
+  struct Datagram {
+    std::vector<uint8_t> bytes;
+    sockaddr_in from;
+  };
+
+  // bindAddress "127.0.0.1" with port 0 picks a free port; "0.0.0.0" and 10000 take broadcasts.
+  FakeSearchResponder(const char* bindAddress, unsigned short port);
+  ~FakeSearchResponder();
+  FakeSearchResponder(const FakeSearchResponder&) = delete;
+  FakeSearchResponder& operator=(const FakeSearchResponder&) = delete;
+
+  bool Ok() const { return socket_ != INVALID_SOCKET; }
+  unsigned short Port() const { return port_; }
+  // "127.0.0.1:<port>", the search-destination seam's form.
+  std::string Destination() const;
+
+  void AddAnswer(std::vector<uint8_t> datagram);
+  std::vector<Datagram> Received() const;
+  // Sends one datagram from the responder's socket.
+  void SendTo(const std::vector<uint8_t>& datagram, const sockaddr_in& to);
+
+  // An 88-byte answer as a camera sends it.
+  static std::vector<uint8_t> MakeAnswer(const std::string& deviceId, const std::string& name,
+                                         const uint8_t address[4], uint16_t port, uint8_t flag);
+
+ private:
+  void Run();
+
+  SOCKET socket_ = INVALID_SOCKET;
+  unsigned short port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::vector<std::vector<uint8_t>> answers_;
+  std::vector<Datagram> received_;
+  std::thread thread_;
+};
