@@ -1,0 +1,21 @@
+#include "DiskSpace.h"
+
+#include <windows.h>
+
+#include "RecordPaths.h"
+#include "seams/Seams.h"
+
+namespace bseries {
+
+bool RecordSpaceAvailable(const std::string& filePath) {
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(filePath.c_str(), sizeof full, full, nullptr);
+  if (length == 0 || length >= sizeof full) return false;
+  const std::string folder = FolderOf(full);
+  ULARGE_INTEGER available;
+  if (folder.empty() || !GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) return false;
+  const unsigned long long limit = seams::RecordMinFreeMiB(kRecordMinFreeMiB);
+  return available.QuadPart / (1024ull * 1024ull) > limit;
+}
+
+}  // namespace bseries

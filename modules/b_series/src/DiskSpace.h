@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace bseries {
+
+// The recorder's limit: a recording needs more free space than this on its folder's disk.
+constexpr unsigned long long kRecordMinFreeMiB = 500;
+
+// True when the disk holding the file's folder has more free space (as much as this caller may
+// use) than the recorder's limit, which the free-space seam may change. False when it cannot be
+// measured.
+bool RecordSpaceAvailable(const std::string& filePath);
+
+}  // namespace bseries

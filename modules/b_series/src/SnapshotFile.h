@@ -1,0 +1,12 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace bseries {
+
+// Writes a picture to path (created or overwritten). False, with no partial file left, when it
+// cannot be written whole.
+bool WriteSnapshotFile(const std::string& path, const uint8_t* data, size_t length);
+
+}  // namespace bseries

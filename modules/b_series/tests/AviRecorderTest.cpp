@@ -1,0 +1,251 @@
+#include "AviRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "AviFacts.h"
+#include "SnapshotFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using bseries::CAviRecorder;
+using testing_support::TempDir;
+using testing_support::WaitUntil;
+
+class TestHost : public bseries::RecorderHost {
+ public:
+  bseries::RecordingRateSettings RecordingRates() const override { return rates; }
+  std::string RecordRoot() const override { return root; }
+  void OnRecordingEnded(bool done) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    ends_.push_back(done);
+  }
+  std::vector<bool> Ends() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return ends_;
+  }
+
+  bseries::RecordingRateSettings rates{3, 6, 10, false};
+  std::string root;
+
+ private:
+  std::mutex mutex_;
+  std::vector<bool> ends_;
+};
+
+class ScopedSeam {
+ public:
+  ScopedSeam(const char* name, const std::string& value) : name_(name) { SetEnvironmentVariableA(name, value.c_str()); }
+  ~ScopedSeam() { SetEnvironmentVariableA(name_, nullptr); }
+
+ private:
+  const char* name_;
+};
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// Pictures and sound arrive on a clock the test moves; each picture is written before the next
+// arrives, so every count is exact.
+class AviRecorderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host_.root = dir_.Path(); }
+
+  void Feed(int frames, int intervalMs, int width = 640, int height = 480) {
+    const std::vector<uint8_t> picture = {0xFF, 0xD8, 0x01, 0x02, 0x03, 0xFF, 0xD9};
+    const std::vector<uint8_t> sound(160, 0x71);
+    for (int i = 0; i < frames; ++i) {
+      now_ += intervalMs;
+      recorder_.PutAudio(sound.data(), sound.size());
+      recorder_.PutFrame(picture.data(), picture.size(), width, height);
+      ASSERT_TRUE(WaitUntil([&] { return recorder_.QueuedFrames() == 0 || !recorder_.Recording(); }));
+    }
+  }
+  void FirstPicture(int width = 640, int height = 480) {
+    const uint8_t picture[] = {0xFF, 0xD8, 0xFF, 0xD9};
+    recorder_.PutFrame(picture, sizeof picture, width, height);
+  }
+
+  TempDir dir_;
+  TestHost host_;
+  std::atomic<uint64_t> now_{100000};
+  CAviRecorder recorder_{host_, [this] { return now_.load(); }};
+};
+
+TEST_F(AviRecorderTest, RecordsPicturesAndSoundUntilTheLengthThenReportsDone) {
+  FirstPicture();
+  const std::string path = dir_.File("length.avi");
+  ASSERT_EQ(recorder_.Start(path, 2), 1);
+  EXPECT_EQ(recorder_.Start(path, 2), 1) << "already recording";
+  Feed(60, 40);
+  ASSERT_TRUE(WaitUntil([&] { return !recorder_.Running(); }));
+  EXPECT_EQ(host_.Ends(), std::vector<bool>{true});
+
+  const AviFacts facts = ReadAviFacts(path);
+  ASSERT_TRUE(facts.ok);
+  EXPECT_EQ(facts.videoChunks, 51u) << "the picture that passes 2 s is the last";
+  EXPECT_EQ(facts.videoLength, 51u);
+  EXPECT_DOUBLE_EQ(facts.Fps(), 25.0);
+  EXPECT_EQ(facts.width, 640);
+  EXPECT_TRUE(facts.hasAudio);
+  EXPECT_EQ(facts.audioBytes, 51u * 640);
+}
+
+TEST_F(AviRecorderTest, MeasuredRateIsKeptBetweenThreeAndTwentyFive) {
+  struct Case {
+    int intervalMs;
+    double fps;
+  } cases[] = {{500, 3}, {100, 10}, {40, 25}, {33, 25}, {25, 25}};
+  FirstPicture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.intervalMs);
+    const std::string path = dir_.File("rate" + std::to_string(c.intervalMs) + ".avi");
+    ASSERT_EQ(recorder_.Start(path, 60), 1);
+    Feed(6, c.intervalMs);
+    recorder_.Stop();
+    const AviFacts facts = ReadAviFacts(path);
+    ASSERT_TRUE(facts.ok);
+    EXPECT_EQ(facts.videoChunks, 6u);
+    EXPECT_DOUBLE_EQ(facts.Fps(), c.fps);
+  }
+  EXPECT_EQ(host_.Ends(), std::vector<bool>(5, true)) << "a stopped recording is done";
+}
+
+TEST_F(AviRecorderTest, PicturesTwentyMillisecondsOrLessApartAreNotRecorded) {
+  FirstPicture();
+  const std::string path = dir_.File("close.avi");
+  ASSERT_EQ(recorder_.Start(path, 60), 1);
+  Feed(10, 15);
+  recorder_.Stop();
+  EXPECT_EQ(ReadAviFacts(path).videoChunks, 5u);
+}
+
+// With the configured rate of 10 for 640-pixel pictures, a 25 fps camera has every third
+// picture written, and the file's rate says so.
+TEST_F(AviRecorderTest, ConfiguredRateDeclinesPicturesThatComeTooSoon) {
+  host_.rates = {10, 6, 3, true};
+  FirstPicture();
+  const std::string path = dir_.File("configured.avi");
+  ASSERT_EQ(recorder_.Start(path, 60), 1);
+  Feed(30, 40);
+  recorder_.Stop();
+  const AviFacts facts = ReadAviFacts(path);
+  ASSERT_TRUE(facts.ok);
+  EXPECT_EQ(facts.videoChunks, 10u);
+  EXPECT_NEAR(facts.Fps(), 25.0 / 3, 0.001);
+}
+
+TEST_F(AviRecorderTest, PictureSizeChangeContinuesInANewFileBesideTheFirst) {
+  FirstPicture();
+  const std::string first = dir_.File("size.avi");
+  ASSERT_EQ(recorder_.Start(first, 60), 1);
+  Feed(5, 40);
+  Feed(7, 40, 320, 240);
+  const std::string second = recorder_.CurrentFile();
+  recorder_.Stop();
+  EXPECT_EQ(host_.Ends(), std::vector<bool>{true});
+
+  ASSERT_NE(second, first);
+  EXPECT_EQ(FilesIn(dir_.Path()).size(), 2u);
+  EXPECT_EQ(second.rfind(dir_.Path(), 0), 0u) << second;
+  const AviFacts a = ReadAviFacts(first), b = ReadAviFacts(second);
+  ASSERT_TRUE(a.ok);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(a.videoChunks, 5u);
+  EXPECT_EQ(a.width, 640);
+  EXPECT_EQ(b.videoChunks, 7u);
+  EXPECT_EQ(b.width, 320);
+  EXPECT_EQ(b.height, 240);
+}
+
+TEST_F(AviRecorderTest, ASizeKnownBeforeTheFirstWrittenPictureNeedsNoSecondFile) {
+  FirstPicture(640, 480);
+  const std::string path = dir_.File("early.avi");
+  ASSERT_EQ(recorder_.Start(path, 60), 1);
+  Feed(3, 40, 320, 240);
+  recorder_.Stop();
+  EXPECT_EQ(FilesIn(dir_.Path()).size(), 1u);
+  EXPECT_EQ(ReadAviFacts(path).width, 320);
+}
+
+TEST_F(AviRecorderTest, NamesMadeFromTheCallersTextStayInsideTheRecordFolder) {
+  FirstPicture();
+  ASSERT_EQ(recorder_.Start("cam1", 60), 1);
+  const std::string made = recorder_.CurrentFile();
+  Feed(2, 40);
+  recorder_.Stop();
+  const std::string folder = dir_.Path() + "Record\\cam1\\";
+  ASSERT_EQ(made.rfind(folder, 0), 0u) << made;
+  const std::string name = made.substr(folder.size());
+  EXPECT_EQ(name.size(), std::string("M20240101_120000.avi").size()) << name;
+  EXPECT_EQ(name[0], 'M');
+  EXPECT_TRUE(ReadAviFacts(made).ok);
+
+  for (const char* bad : {"..", "a\\b", "a/b", "x:y", "c*", "", "tab\there"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(recorder_.Start(bad, 60), -4);
+    EXPECT_FALSE(recorder_.Running());
+  }
+  EXPECT_EQ(FilesIn(dir_.Path()).size(), 0u);
+}
+
+TEST_F(AviRecorderTest, TooLittleFreeSpaceRefusesTheStartAndEndsARunningRecording) {
+  FirstPicture();
+  {
+    ScopedSeam limit("WARDVUE_SEAM_RECORD_MIN_FREE_MIB", "999999999999");
+    EXPECT_EQ(recorder_.Start(dir_.File("refused.avi"), 60), -4);
+  }
+  EXPECT_TRUE(FilesIn(dir_.Path()).empty());
+
+  ScopedSeam everyFrame("WARDVUE_SEAM_RECORD_SPACE_CHECK_MS", "0");
+  const std::string path = dir_.File("short.avi");
+  ASSERT_EQ(recorder_.Start(path, 60), 1);
+  Feed(3, 40);
+  {
+    ScopedSeam limit("WARDVUE_SEAM_RECORD_MIN_FREE_MIB", "999999999999");
+    Feed(1, 40);
+    ASSERT_TRUE(WaitUntil([&] { return !recorder_.Running(); }));
+  }
+  EXPECT_EQ(host_.Ends(), std::vector<bool>{false});
+  const AviFacts facts = ReadAviFacts(path);
+  EXPECT_TRUE(facts.ok) << "the file is closed properly";
+  EXPECT_EQ(facts.videoChunks, 3u);
+}
+
+TEST_F(AviRecorderTest, NoPictureWithinTwoSecondsRefusesTheStart) {
+  const std::string path = dir_.File("none.avi");
+  EXPECT_EQ(recorder_.Start(path, 60), -3);
+  EXPECT_FALSE(recorder_.Running());
+  EXPECT_TRUE(FilesIn(dir_.Path()).empty());
+  recorder_.Stop();  // nothing to stop
+  EXPECT_TRUE(host_.Ends().empty());
+}
+
+TEST(SnapshotFileTest, WritesWholeFilesOnly) {
+  TempDir dir;
+  const uint8_t picture[] = {0xFF, 0xD8, 0x10, 0x20, 0xFF, 0xD9};
+  const std::string path = dir.File("snap.jpg");
+  ASSERT_TRUE(testing_support::WriteFileBytes(path, "an older, longer file"));
+  EXPECT_TRUE(bseries::WriteSnapshotFile(path, picture, sizeof picture));
+  EXPECT_EQ(testing_support::ReadFileBytes(path), std::string(reinterpret_cast<const char*>(picture), sizeof picture));
+
+  EXPECT_FALSE(bseries::WriteSnapshotFile(dir.File("missing\\snap.jpg"), picture, sizeof picture));
+  EXPECT_FALSE(bseries::WriteSnapshotFile(dir.File("empty.jpg"), picture, 0));
+  EXPECT_EQ(GetFileAttributesA(dir.File("empty.jpg").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
