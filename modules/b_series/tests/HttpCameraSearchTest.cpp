@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeSearchResponder.h"
+#include "b_camera/SearchResponder.h"
 #include "NetworkSettingsPacket.h"
 #include "SearchPackets.h"
 #include "support/TempDir.h"
@@ -28,7 +28,7 @@ TEST(SearchPacketsTest, ProbeIsTheFixedTwentySevenBytes) {
 }
 
 TEST(SearchPacketsTest, ReplyFieldsAreReadBoundedAtTheirOffsets) {
-  std::vector<uint8_t> answer = FakeSearchResponder::MakeAnswer("ABCDEFGHIJKLM", std::string(21, 'n'),
+  std::vector<uint8_t> answer = fakes::SearchResponder::MakeAnswer("ABCDEFGHIJKLM", std::string(21, 'n'),
                                                                 kCameraAddress, 0x1F90, 0x5A);
   answer[77] = 'x';
   answer[80] = 'y';
@@ -86,13 +86,13 @@ class HttpCameraSearchTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(camera_.Ok()); }
 
-  FakeSearchResponder camera_{"127.0.0.1", 0};
+  fakes::SearchResponder camera_{"127.0.0.1", 0};
   SearchDestinationSeam seam_{camera_.Destination()};
   Results results_;
 };
 
 TEST_F(HttpCameraSearchTest, EveryUsableAnswerWithinTheWindowIsReported) {
-  const std::vector<uint8_t> answer = FakeSearchResponder::MakeAnswer("CAM001", "door", kCameraAddress, 80, 1);
+  const std::vector<uint8_t> answer = fakes::SearchResponder::MakeAnswer("CAM001", "door", kCameraAddress, 80, 1);
   camera_.AddAnswer(answer);
   camera_.AddAnswer(std::vector<uint8_t>(answer.begin(), answer.end() - 1));  // one byte short: dropped
   camera_.AddAnswer(answer);  // the same camera twice gives two results
@@ -133,15 +133,15 @@ TEST_F(HttpCameraSearchTest, EachProbeReplacesThePreviousProbesSocket) {
   ASSERT_NE(probes[0].from.sin_port, probes[1].from.sin_port);
   Sleep(150);  // the listener has moved to the newest socket
 
-  camera_.SendTo(FakeSearchResponder::MakeAnswer("OLD", "a", kCameraAddress, 80, 0), probes[0].from);
-  camera_.SendTo(FakeSearchResponder::MakeAnswer("NEW", "b", kCameraAddress, 80, 0), probes[1].from);
+  camera_.SendTo(fakes::SearchResponder::MakeAnswer("OLD", "a", kCameraAddress, 80, 0), probes[0].from);
+  camera_.SendTo(fakes::SearchResponder::MakeAnswer("NEW", "b", kCameraAddress, 80, 0), probes[1].from);
   ASSERT_TRUE(WaitUntil([&] { return !search.Listening(); }));
   EXPECT_EQ(results_.Ids(), std::vector<std::string>{"NEW"});
 }
 
 TEST_F(HttpCameraSearchTest, AReceiverThatThrowsGetsNothingMore) {
-  camera_.AddAnswer(FakeSearchResponder::MakeAnswer("ONE", "a", kCameraAddress, 80, 0));
-  camera_.AddAnswer(FakeSearchResponder::MakeAnswer("TWO", "b", kCameraAddress, 80, 0));
+  camera_.AddAnswer(fakes::SearchResponder::MakeAnswer("ONE", "a", kCameraAddress, 80, 0));
+  camera_.AddAnswer(fakes::SearchResponder::MakeAnswer("TWO", "b", kCameraAddress, 80, 0));
   results_.throwAfterFirst_ = true;
   CHttpCameraSearch search(300);
   search.SetReceiver(&Results::Collect, &results_);

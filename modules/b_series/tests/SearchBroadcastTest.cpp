@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeSearchResponder.h"
+#include "b_camera/SearchResponder.h"
 #include "HttpCameraSearch.h"
 #include "support/TempDir.h"
 
@@ -33,10 +33,10 @@ void Collect(const bseries::SearchReply& reply, void*) {
 TEST(SearchBroadcastTest, ProbeBroadcastReachesACameraAndItsAnswerComesBack) {
   if (!InLoopbackOnlyNamespace()) GTEST_SKIP() << "not inside a loopback-only network namespace";
   SetEnvironmentVariableA("WARDVUE_SEAM_SEARCH_DESTINATION", nullptr);
-  FakeSearchResponder camera("0.0.0.0", 10000);
+  fakes::SearchResponder camera("0.0.0.0", 10000);
   ASSERT_TRUE(camera.Ok());
   const uint8_t address[4] = {10, 0, 0, 42};
-  camera.AddAnswer(FakeSearchResponder::MakeAnswer("BCAST01", "hall", address, 8080, 0));
+  camera.AddAnswer(fakes::SearchResponder::MakeAnswer("BCAST01", "hall", address, 8080, 0));
 
   bseries::CHttpCameraSearch search(500);
   search.SetReceiver(&Collect, nullptr);

@@ -1,8 +1,10 @@
-#include "FakeSearchResponder.h"
+#include "b_camera/SearchResponder.h"
 
 #include <cstring>
 
-FakeSearchResponder::FakeSearchResponder(const char* bindAddress, unsigned short port) {
+namespace fakes {
+
+SearchResponder::SearchResponder(const char* bindAddress, unsigned short port) {
   WSADATA data;
   WSAStartup(MAKEWORD(2, 2), &data);
   socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
@@ -23,31 +25,31 @@ FakeSearchResponder::FakeSearchResponder(const char* bindAddress, unsigned short
   thread_ = std::thread([this] { Run(); });
 }
 
-FakeSearchResponder::~FakeSearchResponder() {
+SearchResponder::~SearchResponder() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (socket_ != INVALID_SOCKET) closesocket(socket_);
   WSACleanup();
 }
 
-std::string FakeSearchResponder::Destination() const { return "127.0.0.1:" + std::to_string(port_); }
+std::string SearchResponder::Destination() const { return "127.0.0.1:" + std::to_string(port_); }
 
-void FakeSearchResponder::AddAnswer(std::vector<uint8_t> datagram) {
+void SearchResponder::AddAnswer(std::vector<uint8_t> datagram) {
   std::lock_guard<std::mutex> hold(mutex_);
   answers_.push_back(std::move(datagram));
 }
 
-std::vector<FakeSearchResponder::Datagram> FakeSearchResponder::Received() const {
+std::vector<SearchResponder::Datagram> SearchResponder::Received() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return received_;
 }
 
-void FakeSearchResponder::SendTo(const std::vector<uint8_t>& datagram, const sockaddr_in& to) {
+void SearchResponder::SendTo(const std::vector<uint8_t>& datagram, const sockaddr_in& to) {
   sendto(socket_, reinterpret_cast<const char*>(datagram.data()), static_cast<int>(datagram.size()), 0,
          reinterpret_cast<const sockaddr*>(&to), sizeof to);
 }
 
-std::vector<uint8_t> FakeSearchResponder::MakeAnswer(const std::string& deviceId, const std::string& name,
+std::vector<uint8_t> SearchResponder::MakeAnswer(const std::string& deviceId, const std::string& name,
                                                      const uint8_t address[4], uint16_t port, uint8_t flag) {
   std::vector<uint8_t> answer(88, 0);
   std::memcpy(answer.data(), "MO_I", 4);
@@ -65,7 +67,7 @@ std::vector<uint8_t> FakeSearchResponder::MakeAnswer(const std::string& deviceId
   return answer;
 }
 
-void FakeSearchResponder::Run() {
+void SearchResponder::Run() {
   uint8_t buffer[2048];
   while (!stop_) {
     fd_set readable;
@@ -88,3 +90,5 @@ void FakeSearchResponder::Run() {
     for (const auto& answer : answers) SendTo(answer, from);
   }
 }
+
+}  // namespace fakes

@@ -8,9 +8,12 @@
 #include <thread>
 #include <vector>
 
+namespace fakes {
+
 // A camera's side of the LAN search: a UDP socket that answers each "MO_I" probe with the
-// answers it was given, sent back to the probe's sender, and keeps every datagram it received.
-class FakeSearchResponder {
+// answers it was given, sent back to the probe's sender, and keeps every datagram it received
+// (probes and network-settings packets alike).
+class SearchResponder {
  public:
   struct Datagram {
     std::vector<uint8_t> bytes;
@@ -18,10 +21,10 @@ class FakeSearchResponder {
   };
 
   // bindAddress "127.0.0.1" with port 0 picks a free port; "0.0.0.0" and 10000 take broadcasts.
-  FakeSearchResponder(const char* bindAddress, unsigned short port);
-  ~FakeSearchResponder();
-  FakeSearchResponder(const FakeSearchResponder&) = delete;
-  FakeSearchResponder& operator=(const FakeSearchResponder&) = delete;
+  SearchResponder(const char* bindAddress, unsigned short port);
+  ~SearchResponder();
+  SearchResponder(const SearchResponder&) = delete;
+  SearchResponder& operator=(const SearchResponder&) = delete;
 
   bool Ok() const { return socket_ != INVALID_SOCKET; }
   unsigned short Port() const { return port_; }
@@ -48,3 +51,5 @@ class FakeSearchResponder {
   std::vector<Datagram> received_;
   std::thread thread_;
 };
+
+}  // namespace fakes
