@@ -134,7 +134,7 @@ void CAviRecorder::Reset() {
 }
 
 float CAviRecorder::RateForWidth(int width, float otherwise) const {
-  const RecordingRateSettings rates = host_.RecordingRates();
+  const RecordingRateSettings rates = host_.RecordRates();
   int configured;
   switch (width) {
     case 640: configured = rates.rate640; break;
@@ -185,7 +185,7 @@ bool CAviRecorder::ContinueInNewFile(int width, int height) {
 }
 
 bool CAviRecorder::SetVideoRate(float measured) {
-  const RecordingRateSettings rates = host_.RecordingRates();
+  const RecordingRateSettings rates = host_.RecordRates();
   if (rates.useConfiguredRates) {
     if (measured > RateForWidth(fileWidth_, openRate_)) return false;
     rate_ = measured;

@@ -12,6 +12,7 @@
 
 #include "Adpcm.h"
 #include "AviWriter.h"
+#include "PictureRecorder.h"
 #include "RecordFrameQueue.h"
 
 namespace bseries {
@@ -29,7 +30,7 @@ struct RecordingRateSettings {
 class RecorderHost {
  public:
   virtual ~RecorderHost() = default;
-  virtual RecordingRateSettings RecordingRates() const = 0;
+  virtual RecordingRateSettings RecordRates() const = 0;
   // Folder under which generated file names are made; empty for the current folder.
   virtual std::string RecordRoot() const = 0;
   // A recording ended, on the record thread, after its file was closed: done when it was
@@ -40,7 +41,7 @@ class RecorderHost {
 // A session's recorder: writes the camera's JPEG pictures unchanged as the "MJPG" video track
 // of an AVI file and its sound, decoded to PCM, as the audio track. The video thread hands
 // pictures and sound in; a record thread of its own writes them.
-class CAviRecorder {
+class CAviRecorder : public PictureRecorder {
  public:
   enum EndResult { kStopped = 0, kLengthReached = 1, kDiskShort = 2, kWriteFailed = 3 };
   static constexpr unsigned kSpaceCheckMs = 300000;
@@ -48,12 +49,18 @@ class CAviRecorder {
 
   // clock: milliseconds; GetTickCount64 when null.
   explicit CAviRecorder(RecorderHost& host, std::function<uint64_t()> clock = nullptr);
-  ~CAviRecorder();
+  ~CAviRecorder() override;
   CAviRecorder(const CAviRecorder&) = delete;
   CAviRecorder& operator=(const CAviRecorder&) = delete;
 
   // Every picture the session draws; queued for the file while recording.
   void PutFrame(const uint8_t* jpeg, size_t length, int width, int height);
+  // PictureRecorder: the picture output's hand-over. Every recording is written through the AVI
+  // writer, so there is no writer kind to note.
+  void MarkHasVideo() override {}
+  void PutVideo(const uint8_t* jpeg, size_t length, int width, int height) override {
+    PutFrame(jpeg, length, width, height);
+  }
   // Every ADPCM packet the camera sends; kept for the file while recording.
   void PutAudio(const uint8_t* adpcm, size_t length);
 

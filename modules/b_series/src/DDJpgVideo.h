@@ -8,18 +8,11 @@
 
 #include "JpegDibDecoder.h"
 #include "NamedMutex.h"
+#include "PictureRecorder.h"
 
 namespace bseries {
 
 struct CHttpDeviceContext;
-
-// What the picture output hands each drawn picture to (the session's recorder).
-class PictureRecorder {
- public:
-  virtual ~PictureRecorder() = default;
-  virtual void MarkHasVideo() = 0;
-  virtual void PutVideo(const uint8_t* jpeg, size_t length, int width, int height) = 0;
-};
 
 // Turns each JPEG picture of a session into pixels in the client's window: decoded with libjpeg
 // into a bitmap, the on-screen texts written onto the picture with GDI+, then stretched over the

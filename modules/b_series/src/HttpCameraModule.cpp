@@ -5,6 +5,7 @@
 #include "HttpCameraSession.h"
 #include "LibraryState.h"
 #include "ModuleClock.h"
+#include "NetworkSettingsPacket.h"
 #include "PtzCodes.h"
 #include "SeriesTraits.h"
 
@@ -14,9 +15,18 @@ namespace {
 constexpr RecordingRates kDefaultRecordingRates{3, 6, 10, 0};
 constexpr int kEventBlockValue = 4;
 constexpr unsigned kStateNotRecording = 1;
+constexpr int kShortestRecordingSeconds = 5;
+
+// The client asks for ".asf" files; this module writes ".avi" files.
+std::string AviPath(const char* path) {
+  std::string text = path ? path : "";
+  for (size_t at = text.find(".asf"); at != std::string::npos; at = text.find(".asf", at + 4)) text.replace(at, 4, ".avi");
+  return text;
+}
 }  // namespace
 
 CHttpCameraModule::~CHttpCameraModule() {
+  Library().search.ForgetReceiver(this);
   // Sessions outlive module objects: none may call back into this one afterwards.
   for (size_t index = 0;; ++index) {
     SessionPtr session = Library().active.GetAt(index);
@@ -33,6 +43,19 @@ int CHttpCameraModule::Init(char*, unsigned, unsigned, void* options) {
   Library().SetRates(rates);
   return 0;
 }
+
+int CHttpCameraModule::SetSearchCallBack(DeviceCallBack callback, void* user) {
+  if (!callback) return 0;
+  {
+    std::lock_guard<std::mutex> hold(callbackMutex_);
+    m_SearchCallBack = callback;
+    m_SearchUser = user;
+  }
+  Library().search.SetReceiver(&CHttpCameraModule::SearchTrampoline, this);
+  return 1;
+}
+
+int CHttpCameraModule::SearchDevice() { return Library().search.Send(0); }
 
 LoginHandle CHttpCameraModule::Login(const char* address, const char* user, const char* password,
                                      unsigned short port, char*) {
@@ -131,6 +154,11 @@ int CHttpCameraModule::PTZPreset(LoginHandle handle, unsigned action, unsigned p
 
 int CHttpCameraModule::TransPTZ(LoginHandle handle, char*, unsigned) { return SessionOf(handle) ? 1 : 0; }
 
+int CHttpCameraModule::SetMute(LoginHandle handle, unsigned channel, unsigned mute) {
+  SessionPtr session = SessionOf(handle);
+  return session ? session->SetMute(channel, mute) : 0;
+}
+
 int CHttpCameraModule::GetMute(LoginHandle handle, unsigned, unsigned*) { return SessionOf(handle) ? 1 : 0; }
 
 int CHttpCameraModule::GetState(LoginHandle handle, unsigned what, int* state) {
@@ -138,6 +166,45 @@ int CHttpCameraModule::GetState(LoginHandle handle, unsigned what, int* state) {
   if (!session) return 0;
   if (what == kStateNotRecording && state) *state = session->Recording() ? 0 : 1;
   return 1;
+}
+
+int CHttpCameraModule::StartRecord(LoginHandle handle, char* path, unsigned, unsigned, int seconds) {
+  SessionPtr session = SessionOf(handle);
+  if (!session || !path) return 0;
+  return session->StartRecord(AviPath(path), seconds < kShortestRecordingSeconds ? kShortestRecordingSeconds : seconds);
+}
+
+int CHttpCameraModule::StopRecord(LoginHandle handle) {
+  SessionPtr session = SessionOf(handle);
+  return session ? session->StopRecord() : 0;
+}
+
+int CHttpCameraModule::CaptureJPEGPicture(LoginHandle handle, char* path) {
+  SessionPtr session = SessionOf(handle);
+  return session ? session->CaptureJPEGPicture(path) : 0;
+}
+
+int CHttpCameraModule::StartVoiceCom(LoginHandle handle, unsigned, DeviceCallBack, void*) {
+  SessionPtr session = SessionOf(handle);
+  return session ? session->StartVoiceCom() : 0;
+}
+
+int CHttpCameraModule::StopVoiceCom(LoginHandle handle) {
+  SessionPtr session = SessionOf(handle);
+  return session ? session->StopVoiceCom() : 0;
+}
+
+int CHttpCameraModule::SetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) {
+  if (SessionPtr session = SessionOf(handle)) return session->SetConfig(type, record, size);
+  // The network settings of a camera found by search need no login.
+  if (handle == 0 && type == CFG_NETWORK && record)
+    return SendNetworkConfig(Library().search, *static_cast<const NetworkConfig*>(record));
+  return 0;
+}
+
+int CHttpCameraModule::GetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) {
+  SessionPtr session = SessionOf(handle);
+  return session ? session->GetConfig(type, record, size) : 0;
 }
 
 int CHttpCameraModule::GetPlayRate(LoginHandle handle, int* rate, int* second) {
@@ -177,6 +244,36 @@ void CHttpCameraModule::AlarmTrampoline(int channel, int alarmType, void* data, 
   }
   if (!callback) return;
   DeviceAlarmBlock block{channel, alarmType, data, length, user};
+  callback(kSeriesLetter, &block, user);
+}
+
+void CHttpCameraModule::SearchTrampoline(const SearchReply& reply, void* module) {
+  auto* self = static_cast<CHttpCameraModule*>(module);
+  if (!self) return;
+  DeviceCallBack callback;
+  void* user;
+  {
+    std::lock_guard<std::mutex> hold(self->callbackMutex_);
+    callback = self->m_SearchCallBack;
+    user = self->m_SearchUser;
+  }
+  if (!callback) return;
+  // The block points into this copy, which lives for the call.
+  SearchReply texts = reply;
+  char empty[1] = {'\0'};
+  DeviceSearchBlock block{};
+  block.items[DeviceSearchBlock::kName] = texts.name;
+  block.items[DeviceSearchBlock::kDeviceId] = texts.deviceId;
+  block.items[DeviceSearchBlock::kAddress] = texts.address;
+  block.items[DeviceSearchBlock::kPort] = texts.port;
+  block.items[DeviceSearchBlock::kReserved4] = empty;
+  block.items[DeviceSearchBlock::kReserved5] = empty;
+  block.items[DeviceSearchBlock::kRaw6] = reinterpret_cast<char*>(texts.raw77);
+  block.items[DeviceSearchBlock::kRaw7] = reinterpret_cast<char*>(texts.raw81);
+  block.items[DeviceSearchBlock::kMask] = texts.mask;
+  block.items[DeviceSearchBlock::kGateway] = texts.gateway;
+  block.items[DeviceSearchBlock::kDns] = texts.dns;
+  block.items[DeviceSearchBlock::kFlag] = reinterpret_cast<char*>(texts.flag);
   callback(kSeriesLetter, &block, user);
 }
 

@@ -3,6 +3,7 @@
 
 #include "DeviceModule.h"
 #include "HttpSessionList.h"
+#include "SearchPackets.h"
 
 namespace bseries {
 
@@ -15,6 +16,8 @@ class CHttpCameraModule : public CDeviceModule {
   ~CHttpCameraModule() override;
 
   int Init(char* multicastAddress, unsigned port, unsigned value, void* options) override;
+  int SetSearchCallBack(DeviceCallBack callback, void* user) override;
+  int SearchDevice() override;
   LoginHandle Login(const char* address, const char* user, const char* password, unsigned short port,
                     char* extra) override;
   int Logout(LoginHandle handle) override;
@@ -27,8 +30,16 @@ class CHttpCameraModule : public CDeviceModule {
   int PTZControl(LoginHandle handle, unsigned command, unsigned speed) override;
   int PTZPreset(LoginHandle handle, unsigned action, unsigned preset) override;
   int TransPTZ(LoginHandle handle, char* data, unsigned length) override;
+  int SetMute(LoginHandle handle, unsigned channel, unsigned mute) override;
   int GetMute(LoginHandle handle, unsigned what, unsigned* mute) override;
   int GetState(LoginHandle handle, unsigned what, int* state) override;
+  int StartRecord(LoginHandle handle, char* path, unsigned a, unsigned b, int seconds) override;
+  int StopRecord(LoginHandle handle) override;
+  int CaptureJPEGPicture(LoginHandle handle, char* path) override;
+  int StartVoiceCom(LoginHandle handle, unsigned channel, DeviceCallBack callback, void* user) override;
+  int StopVoiceCom(LoginHandle handle) override;
+  int SetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) override;
+  int GetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) override;
   int GetPlayRate(LoginHandle handle, int* rate, int* second) override;
   const char* GetErrorMsg(unsigned value) override;
 
@@ -36,6 +47,8 @@ class CHttpCameraModule : public CDeviceModule {
   static void EventTrampoline(int channel, DeviceEventRecord* record, int reserved, int value,
                               CHttpCameraModule* module);
   static void AlarmTrampoline(int channel, int alarmType, void* data, int length, CHttpCameraModule* module);
+  // The search object's way to this object's search callback.
+  static void SearchTrampoline(const SearchReply& reply, void* module);
 
   // The session behind a handle this library issued, or null.
   static SessionPtr SessionOf(LoginHandle handle);

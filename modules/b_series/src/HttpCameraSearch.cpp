@@ -49,6 +49,13 @@ void CHttpCameraSearch::SetReceiver(SearchResultCallback callback, void* receive
   receiver_ = receiver;
 }
 
+void CHttpCameraSearch::ForgetReceiver(void* receiver) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (receiver_ != receiver) return;
+  callback_ = nullptr;
+  receiver_ = nullptr;
+}
+
 bool CHttpCameraSearch::Listening() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return listening_;

@@ -26,6 +26,8 @@ class CHttpCameraSearch {
   CHttpCameraSearch& operator=(const CHttpCameraSearch&) = delete;
 
   void SetReceiver(SearchResultCallback callback, void* receiver);
+  // The receiver goes away: no answer reaches it afterwards.
+  void ForgetReceiver(void* receiver);
 
   // 1 probe sent; 0 when no receiver is set, no socket could be made or the send failed.
   // Mode 0 builds the probe afresh; another mode sends it as it stands.

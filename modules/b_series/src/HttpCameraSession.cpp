@@ -11,6 +11,7 @@
 #include "OsdLayout.h"
 #include "PtzCodes.h"
 #include "SeriesTraits.h"
+#include "SnapshotFile.h"
 
 namespace bseries {
 
@@ -53,6 +54,7 @@ CHttpCameraSession::CHttpCameraSession(const RecordingRates& rates)
 }
 
 CHttpCameraSession::~CHttpCameraSession() {
+  StopAudio();
   StopConnection();
   std::shared_ptr<CHttpCameraLink> link = Link();
   if (link) link->Stop();
@@ -125,6 +127,7 @@ int CHttpCameraSession::StartLive() {
   {
     std::lock_guard<std::mutex> hold(partsMutex_);
     if (!output_) output_ = std::make_shared<CDDJpgVideo>(&context_);
+    if (!recorder_) recorder_ = std::make_shared<CAviRecorder>(static_cast<RecorderHost&>(*this));
     output = output_;
     oldLink = link_;
   }
@@ -175,6 +178,7 @@ int CHttpCameraSession::StopRealPlay() {
 }
 
 void CHttpCameraSession::StopConnection() {
+  if (std::shared_ptr<CAviRecorder> recorder = Recorder()) recorder->Stop();
   for (int i = 0; i < kRecordingEndPolls && recording_; ++i) Sleep(kRecordingEndPollMs);
   std::shared_ptr<CHttpCameraLink> link = Link();
   if (link && link->GetState()) link->Stop();
@@ -201,7 +205,9 @@ void CHttpCameraSession::Reset() {
 }
 
 void CHttpCameraSession::CloseForReuse() {
+  StopAudio();
   StopConnection();
+  if (std::shared_ptr<CAviRecorder> recorder = Recorder()) recorder->Reset();
   std::shared_ptr<CHttpCameraLink> link;
   {
     std::lock_guard<std::mutex> hold(partsMutex_);
@@ -281,8 +287,11 @@ void CHttpCameraSession::OnLinkFrame(const uint8_t* jpeg, size_t length, const F
   static_cast<CHttpCameraSession*>(user)->OnFrame(jpeg, length);
 }
 
-void CHttpCameraSession::OnLinkAudio(const uint8_t*, const AudioInfo&, void*) {
-  // Listening and recording take the camera's sound once they exist for the session.
+void CHttpCameraSession::OnLinkAudio(const uint8_t* data, const AudioInfo& info, void* user) {
+  auto* session = static_cast<CHttpCameraSession*>(user);
+  if (std::shared_ptr<CAviRecorder> recorder = session->Recorder()) recorder->PutAudio(data, info.length);
+  // The first value of the audio info is the camera's time stamp, in units of 10 ms.
+  if (std::shared_ptr<CCameraAudio> audio = session->Audio(false)) audio->AddPacket(data, info.length, info.value23);
 }
 
 void CHttpCameraSession::OnNetEvent(uint32_t code) {
@@ -372,7 +381,7 @@ void CHttpCameraSession::OnFrame(const uint8_t* jpeg, size_t length) {
   std::shared_ptr<CDDJpgVideo> output = PictureOutput();
   if (length < kSnapshotBytes && output && window_) {
     try {
-      output->Draw(jpeg, length, nullptr);
+      output->Draw(jpeg, length, Recorder().get());
     } catch (...) {
     }
   }
@@ -384,7 +393,8 @@ void CHttpCameraSession::Redraw() {
   std::shared_ptr<CDDJpgVideo> output = PictureOutput();
   if (!output || !window_) return;
   std::lock_guard<std::mutex> snapshotHold(snapshotMutex_);
-  if (snapshot2Length_ > 0 && snapshot2Length_ < kSnapshotBytes) output->Draw(snapshot2_.data(), snapshot2Length_, nullptr);
+  if (snapshot2Length_ > 0 && snapshot2Length_ < kSnapshotBytes)
+    output->Draw(snapshot2_.data(), snapshot2Length_, Recorder().get());
 }
 
 void CHttpCameraSession::UpdateRate() {
@@ -464,6 +474,126 @@ int CHttpCameraSession::CheckBrand() {
   if (reply.empty()) reply = ExchangeCgi(info.resolvedAddress, info.port, request, kLoginProbeWindow);
   brandMatch_ = !reply.empty() && ReplyNamesBrand(reply, context_.brandWord.c_str());
   return -1;
+}
+
+std::shared_ptr<CAviRecorder> CHttpCameraSession::Recorder() const {
+  std::lock_guard<std::mutex> hold(partsMutex_);
+  return recorder_;
+}
+
+std::shared_ptr<CCameraAudio> CHttpCameraSession::Audio(bool make) {
+  std::lock_guard<std::mutex> hold(partsMutex_);
+  if (!audio_ && make) audio_ = std::make_shared<CCameraAudio>();
+  return audio_;
+}
+
+RecordingRateSettings CHttpCameraSession::RecordRates() const {
+  RecordingRateSettings rates;
+  rates.rate640 = context_.frameRates[1];
+  rates.rate320 = context_.frameRates[2];
+  rates.rate160 = context_.frameRates[3];
+  rates.useConfiguredRates = context_.useFixedRates;
+  return rates;
+}
+
+std::string CHttpCameraSession::RecordRoot() const { return context_.recordFolder; }
+
+void CHttpCameraSession::OnRecordingEnded(bool done) {
+  recording_ = false;
+  PostEvent(done ? DEV_EVENT_RECORD_DONE : DEV_EVENT_RECORD_FAILED, 0);
+}
+
+int CHttpCameraSession::StartRecord(const std::string& path, int seconds) {
+  std::shared_ptr<CAviRecorder> recorder = Recorder();
+  if (!recorder) return 0;
+  if (recorder->Recording()) return 1;
+  if (!Link()) return 0;
+  // Set before the start: a recording that ends at once clears it again.
+  recording_ = true;
+  const int result = recorder->Start(path, seconds);
+  if (result < 0) {
+    recording_ = false;
+    return result;
+  }
+  return 1;
+}
+
+int CHttpCameraSession::StopRecord() {
+  if (std::shared_ptr<CAviRecorder> recorder = Recorder()) {
+    recording_ = false;
+    recorder->Stop();
+    recorder->Reset();
+  }
+  return 1;
+}
+
+int CHttpCameraSession::CaptureJPEGPicture(const char* path) {
+  if (!path) return 0;
+  std::lock_guard<std::mutex> hold(snapshotMutex_);
+  if (snapshot1Length_ == 0) return 0;
+  return WriteSnapshotFile(path, snapshot1_.data(), snapshot1Length_) ? 1 : 0;
+}
+
+int CHttpCameraSession::SetMute(unsigned channel, unsigned value) {
+  const bool on = value == 1;
+  if (channel != 0) return -2;
+  std::shared_ptr<CHttpCameraLink> link = Link();
+  if (!link) return -1;
+  std::shared_ptr<CCameraAudio> audio = Audio(true);
+  const int switched = link->SetListen(on);
+  if (switched < 0) return switched;
+  if (on) {
+    audio->StartListen();
+    audio->SetPlayEnabled(0, true);
+  } else {
+    audio->StopListen();
+  }
+  return 0;
+}
+
+int CHttpCameraSession::StartVoiceCom() {
+  std::shared_ptr<CHttpCameraLink> link = Link();
+  if (!link) return 0;
+  std::shared_ptr<CCameraAudio> audio = Audio(true);
+  if (link->SetTalk(true) < 0) return 0;
+  talking_ = true;
+  audio->StartTalk(this);
+  return 1;
+}
+
+int CHttpCameraSession::StopVoiceCom() {
+  if (!talking_) return 1;
+  std::shared_ptr<CHttpCameraLink> link = Link();
+  if (!link || link->SetTalk(false) < 0) return 0;
+  if (std::shared_ptr<CCameraAudio> audio = Audio(false)) audio->StopTalk();
+  talking_ = false;
+  return 1;
+}
+
+void CHttpCameraSession::SendTalkPacket(std::unique_ptr<TalkPacket> packet) {
+  if (!talking_ || !packet) return;
+  if (std::shared_ptr<CHttpCameraLink> link = Link()) {
+    const std::vector<uint8_t> wire = BuildTalkWirePacket(*packet);
+    link->WriteVideo(wire.data(), wire.size());
+  }
+}
+
+void CHttpCameraSession::StopAudio() {
+  std::shared_ptr<CCameraAudio> audio;
+  {
+    std::lock_guard<std::mutex> hold(partsMutex_);
+    audio.swap(audio_);
+  }
+  if (!audio) return;
+  std::shared_ptr<CHttpCameraLink> link = Link();
+  if (!audio->IsListenOff()) {
+    if (link && link->GetState()) link->SetListen(false);
+    audio->StopListen();
+  }
+  if (talking_.exchange(false)) {
+    if (link && link->GetState()) link->SetTalk(false);
+  }
+  audio->StopTalk();
 }
 
 }  // namespace bseries

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
+#include "AviRecorder.h"
+#include "CameraAudio.h"
 #include "CameraLink.h"
+#include "CameraParams.h"
 #include "DeviceCallbackBlocks.h"
+#include "DeviceConfig.h"
 #include "DeviceInfo.h"
 #include "HttpDeviceContext.h"
 #include "NamedMutex.h"
@@ -31,10 +36,20 @@ enum SessionState : uint32_t {
   kSessionVideo = 10,
 };
 
+// What a camera-parameter read reports besides the cache: the picture output's on-screen flags
+// and text position.
+struct CameraParamReport {
+  CameraParamCache values;
+  unsigned osdFlags = 0;
+  int osdPosition = 0;
+};
+
 // One logged-in camera: its device info, the callbacks that report to the client, the link that
 // carries its channels and the picture output that draws into the client's window. The link
-// reports through link codes, which the session turns into client events and alarms.
-class CHttpCameraSession {
+// reports through link codes, which the session turns into client events and alarms. The
+// session also records (its recorder), talks and listens (its audio object) and reads and
+// writes the camera's settings over CGI.
+class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
  public:
   static constexpr size_t kSnapshotBytes = 1048576;
 
@@ -81,6 +96,24 @@ class CHttpCameraSession {
   int CheckBrand();
   bool BrandMatches() const { return brandMatch_; }
 
+  // Recording into AVI files: 1 started or already recording; 0 no live video; -3 no picture
+  // within 2 seconds; -4 the file could not be made or the last recording has not ended.
+  int StartRecord(const std::string& path, int seconds);
+  int StopRecord();
+  // The newest picture as a JPEG file: 1 written, 0 no picture or the file failed.
+  int CaptureJPEGPicture(const char* path);
+
+  // Listening: 0 done; -2 channel not 0; -1 no live video; or the camera's refusal.
+  int SetMute(unsigned channel, unsigned value);
+  int StartVoiceCom();
+  int StopVoiceCom();
+
+  // Configuration over CGI (config types and records of the device API).
+  int GetConfig(unsigned type, void* record, unsigned size);
+  int SetConfig(unsigned type, const void* record, unsigned size);
+  // 1 read (or not a B-series camera); -2 no reply; -3 refused. Fills the cache.
+  int ReadCameraParams(CameraParamReport* report);
+
   // Second of the last keepalive, for the library's keepalive thread.
   std::atomic<uint32_t> lastKeepAliveSecond{0};
 
@@ -99,6 +132,28 @@ class CHttpCameraSession {
   void UpdateRate();
   void StoreSnapshot(const uint8_t* jpeg, size_t length);
   std::shared_ptr<CHttpCameraLink> Link() const;
+
+  // RecorderHost
+  RecordingRateSettings RecordRates() const override;
+  std::string RecordRoot() const override;
+  void OnRecordingEnded(bool done) override;
+  // TalkPacketSink
+  void SendTalkPacket(std::unique_ptr<TalkPacket> packet) override;
+
+  std::shared_ptr<CAviRecorder> Recorder() const;
+  std::shared_ptr<CCameraAudio> Audio(bool make);
+  // Listening and talking off, on the camera and here.
+  void StopAudio();
+
+  // Configuration (SessionConfig.cpp).
+  struct CameraOperation;
+  int ApplyCameraParams(const CameraOperation& operation);
+  int SendCameraRequest(const std::string& request);
+  int ReadWifiScan(WifiScanResult* record);
+  int ReadAlarm(AlarmConfig* record);
+  int FactoryParams(FactoryConfig* record, bool read);
+  int RestoreFactory();
+  CameraParamCache Cache() const;
 
   NamedMutex frameLock_;
   NamedMutex controlLock_;
@@ -126,6 +181,12 @@ class CHttpCameraSession {
   mutable std::mutex partsMutex_;
   std::shared_ptr<CHttpCameraLink> link_;
   std::shared_ptr<CDDJpgVideo> output_;
+  std::shared_ptr<CAviRecorder> recorder_;
+  std::shared_ptr<CCameraAudio> audio_;
+  std::atomic<bool> talking_{false};
+
+  mutable std::mutex cacheMutex_;
+  CameraParamCache cache_;
   std::atomic<unsigned> reconnectPacing_{CHttpCameraLinkBase::kDefaultReconnectPacing};
 
   std::vector<uint8_t> snapshot1_;

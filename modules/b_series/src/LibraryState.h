@@ -2,6 +2,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "HttpCameraSearch.h"
 #include "HttpDeviceContext.h"
 #include "HttpSessionList.h"
 #include "SessionHandles.h"
@@ -16,6 +17,8 @@ struct LibraryState {
   CHttpSessionList active;
   CHttpSessionList free;
   SessionHandles handles;
+  // The library's one LAN search.
+  CHttpCameraSearch search;
 
   std::mutex ratesMutex;
   RecordingRates rates{0, 0, 0, 0};

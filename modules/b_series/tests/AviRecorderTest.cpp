@@ -19,7 +19,7 @@ using testing_support::WaitUntil;
 
 class TestHost : public bseries::RecorderHost {
  public:
-  bseries::RecordingRateSettings RecordingRates() const override { return rates; }
+  bseries::RecordingRateSettings RecordRates() const override { return rates; }
   std::string RecordRoot() const override { return root; }
   void OnRecordingEnded(bool done) override {
     std::lock_guard<std::mutex> hold(mutex_);

@@ -19,7 +19,7 @@ namespace {
 
 class SampleHost : public bseries::RecorderHost {
  public:
-  bseries::RecordingRateSettings RecordingRates() const override { return {3, 6, 10, false}; }
+  bseries::RecordingRateSettings RecordRates() const override { return {3, 6, 10, false}; }
   std::string RecordRoot() const override { return ""; }
   void OnRecordingEnded(bool done) override { lastDone = done ? 1 : 0; }
   std::atomic<int> lastDone{-1};

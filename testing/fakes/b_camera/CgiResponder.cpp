@@ -24,15 +24,6 @@ std::string PercentDecode(const std::string& text) {
   return out;
 }
 
-std::string CameraParams(const CgiRequest&, const CameraSettings&) {
-  return HttpReply("200 OK",
-                   "var resolution=8;\r\nvar brightness=128;\r\nvar contrast=4;\r\nvar mode=0;\r\nvar flip=0;\r\n");
-}
-
-std::string Brand(const CgiRequest&, const CameraSettings& settings) {
-  return HttpReply("200 OK", "var mid=" + settings.modelId + ";\r\nvar pid='P1';\r\n");
-}
-
 std::string DecoderControl(const CgiRequest&, const CameraSettings&) { return HttpReply("200 OK", "ok.\r\n"); }
 
 }  // namespace
@@ -78,8 +69,6 @@ bool ParseCgiRequest(const std::string& text, CgiRequest* out) {
 }
 
 CgiResponder::CgiResponder() {
-  Route("/get_camera_params.cgi", &CameraParams);
-  Route("/get_tiborv.cgi", &Brand);
   Route("/decoder_control.cgi", &DecoderControl);
 }
 

@@ -6,6 +6,7 @@
 
 #include "b_camera/CameraWire.h"
 #include "b_camera/CommandReplies.h"
+#include "b_camera/SettingsCgi.h"
 
 namespace fakes {
 
@@ -13,12 +14,18 @@ namespace {
 constexpr DWORD kSliceMs = 20;
 constexpr size_t kLongestHttpRequest = 16384;
 constexpr size_t kVideoRequestBytes = 27;
+constexpr ULONGLONG kAudioPacketMs = 40;
+constexpr uint16_t kTalkOp = 3;
 }  // namespace
 
 FakeBCamera::FakeBCamera() {
   WSADATA data;
   winsockStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
   frames_ = PaintFrames(FrameStyle{});
+  RouteSettingsRequests(cgi_, [this](const std::function<void(CameraSettings&)>& change) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    change(settings_);
+  });
   listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -81,6 +88,48 @@ void FakeBCamera::SetFrameStyle(const FrameStyle& style) {
   auto frames = PaintFrames(style);
   std::lock_guard<std::mutex> hold(mutex_);
   frames_ = frames;
+}
+
+void FakeBCamera::SetAudioPackets(std::vector<std::string> packets, uint32_t firstTimeStamp, bool repeat) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  audio_.assign(packets.begin(), packets.end());
+  audioRepeat_ = repeat;
+  audioTimeStamp_ = firstTimeStamp;
+  nextAudioTick_ = GetTickCount64();
+}
+
+bool FakeBCamera::TakeDueAudio(std::string* packet) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  const ULONGLONG now = GetTickCount64();
+  if (audio_.empty() || now < nextAudioTick_) return false;
+  nextAudioTick_ = (now - nextAudioTick_ > 1000 ? now : nextAudioTick_) + kAudioPacketMs;
+  *packet = wire::AudioPacket(audioTimeStamp_, audio_.front());
+  audioTimeStamp_ += kAudioPacketMs / 10;
+  if (audioRepeat_) audio_.push_back(audio_.front());
+  audio_.pop_front();
+  return true;
+}
+
+std::vector<std::string> FakeBCamera::TalkPackets() const {
+  std::vector<std::string> packets;
+  for (const LoggedRequest& entry : log_.Entries(Channel::kTalk)) packets.push_back(entry.bytes);
+  return packets;
+}
+
+void FakeBCamera::TakeTalkPackets(int id, std::string& written) {
+  for (;;) {
+    const size_t tag = written.find("MO_V");
+    if (tag == std::string::npos) {
+      written.erase(0, written.size() > 3 ? written.size() - 3 : 0);
+      return;
+    }
+    written.erase(0, tag);
+    if (written.size() < wire::kHeaderBytes) return;
+    const size_t length = wire::kHeaderBytes + wire::ReadU32(written, 15);
+    if (written.size() < length) return;
+    if (wire::ReadU16(written, 4) == kTalkOp) log_.Add(id, Channel::kTalk, written.substr(0, length));
+    written.erase(0, length);
+  }
 }
 
 void FakeBCamera::SendAlarm(uint8_t kind) {
@@ -296,7 +345,13 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
   using Clock = std::chrono::steady_clock;
   uint32_t frameNumber = 0;
   Clock::time_point next = Clock::now();
+  std::string written;  // what the module sends on this channel: talk packets
   while (!stop_) {
+    std::string sound;
+    if (!silent_ && TakeDueAudio(&sound)) {
+      if (!Send(connection, sound)) return;
+      ++audioSent_;
+    }
     const Clock::time_point now = Clock::now();
     if (now < next) {
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
@@ -307,8 +362,11 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
       const int ready = select(0, &readable, nullptr, nullptr, &slice);
       if (ready < 0) return;
       if (ready > 0) {
-        char ignored[4096];  // what the module writes on this channel is not looked at here
-        if (recv(connection->socket, ignored, sizeof ignored, 0) <= 0) return;
+        char chunk[4096];
+        const int count = recv(connection->socket, chunk, sizeof chunk, 0);
+        if (count <= 0) return;
+        written.append(chunk, static_cast<size_t>(count));
+        TakeTalkPackets(id, written);
       }
       continue;
     }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <memory>
@@ -42,6 +43,13 @@ class FakeBCamera {
   void SetFrameRate(int framesPerSecond);
   void SetFrameStyle(const FrameStyle& style);
 
+  // Sound on the video channel: one packet every 40 ms, in order, with time stamps (units of
+  // 10 ms) counting up by 4 from firstTimeStamp; with repeat the packets go round for ever.
+  void SetAudioPackets(std::vector<std::string> packets, uint32_t firstTimeStamp, bool repeat);
+  size_t AudioPacketsSent() const { return audioSent_; }
+  // The talk packets the module sent on the video channel, byte for byte.
+  std::vector<std::string> TalkPackets() const;
+
   // Sends an alarm notification on every open command channel.
   void SendAlarm(uint8_t kind);
   // Ends every open video connection from the camera's side.
@@ -78,6 +86,10 @@ class FakeBCamera {
   void ServeVideo(const ConnectionPtr& connection, int id, std::string buffer);
   // Appends what arrives within waitMs; false when the peer closed, on failure or on stop.
   bool ReadSome(const ConnectionPtr& connection, std::string& buffer, DWORD waitMs);
+  // The next sound packet when one is due.
+  bool TakeDueAudio(std::string* packet);
+  // Logs every whole talk packet at the front of what the module wrote.
+  void TakeTalkPackets(int id, std::string& written);
   bool Send(const ConnectionPtr& connection, const std::string& bytes);
   static void Wake(const ConnectionPtr& connection);
   void ReapThreads();
@@ -104,6 +116,12 @@ class FakeBCamera {
   RequestLog log_;
   std::atomic<int> videoOpens_{0};
   std::atomic<uint64_t> framesSent_{0};
+
+  std::deque<std::string> audio_;  // under mutex_
+  bool audioRepeat_ = false;
+  uint32_t audioTimeStamp_ = 0;
+  ULONGLONG nextAudioTick_ = 0;
+  std::atomic<size_t> audioSent_{0};
   bool winsockStarted_ = false;
 };
 

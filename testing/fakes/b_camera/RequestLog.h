@@ -6,7 +6,8 @@
 
 namespace fakes {
 
-enum class Channel { kHttp, kCommand, kVideo };
+// kTalk: a talk packet ("MO_V" op 3) the module sent on the video channel.
+enum class Channel { kHttp, kCommand, kVideo, kTalk };
 
 // One request as it arrived, byte for byte: an HTTP request up to its empty line, one command
 // packet, or the video channel's opening request.

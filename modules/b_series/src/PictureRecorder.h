@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+namespace bseries {
+
+// What the picture output hands each drawn picture to (the session's recorder).
+class PictureRecorder {
+ public:
+  virtual ~PictureRecorder() = default;
+  virtual void MarkHasVideo() = 0;
+  virtual void PutVideo(const uint8_t* jpeg, size_t length, int width, int height) = 0;
+};
+
+}  // namespace bseries
