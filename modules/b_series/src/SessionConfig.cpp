@@ -86,7 +86,8 @@ int CHttpCameraSession::ReadCameraParams(CameraParamReport* report) {
   }
   const size_t headerEnd = reply.find("\r\n\r\n");
   if (headerEnd != std::string::npos && headerEnd > 0) reply.erase(0, headerEnd + 4);
-  const std::string upper = UpperCase(reply);
+  // Keys are looked for after a first character: the line that starts the body is read too.
+  const std::string upper = "\n" + UpperCase(reply);
   if (upper.find("401 UNAUTHORIZED") != std::string::npos) return -3;
   report->values = ParseCameraParams(upper);
   {
