@@ -68,7 +68,7 @@ TEST_F(TalkListen, TheCamerasSoundIsPlayedAsDecodedPcm) {
   EXPECT_EQ(std::memcmp(played.data(), expected.data(), played.size()), 0);
 
   ASSERT_EQ(Qiv_SetMute(handle, 0, 0), 0);
-  EXPECT_EQ(CountOp(camera_.CommandOps(), kListenOff), 1u);
+  EXPECT_TRUE(WaitUntil([&] { return CountOp(camera_.CommandOps(), kListenOff) == 1; }));
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
 }
 
@@ -86,7 +86,8 @@ TEST_F(TalkListen, TheOperatorsVoiceReachesTheCameraAsTalkPackets) {
   EXPECT_EQ(CountOp(camera_.CommandOps(), kTalkOn), 1u);
   ASSERT_TRUE(WaitUntil([&] { return camera_.TalkPackets().size() >= 10; }));
   ASSERT_EQ(Qiv_StopVoiceCom(handle), 1);
-  EXPECT_EQ(CountOp(camera_.CommandOps(), kTalkOff), 1u);
+  // Switching off waits for no answer: the camera reads it when it arrives.
+  EXPECT_TRUE(WaitUntil([&] { return CountOp(camera_.CommandOps(), kTalkOff) == 1; }));
 
   const std::vector<std::string> packets = camera_.TalkPackets();
   ASSERT_EQ(packets.size(), 10u);
