@@ -31,8 +31,8 @@ constexpr uint32_t kVideoReportSpacingSeconds = 2;
 constexpr int kMostVideoReports = 3;
 constexpr uint32_t kAlarmDebounceSeconds = 2;
 constexpr unsigned kFailedReadsPerPacingStep = 5;
-// Threads notice a stop within one slice of their waits.
-constexpr DWORD kWaitSliceMs = 50;
+// Threads notice a stop within one slice of their waits; longer slices cost idle wake-ups.
+constexpr DWORD kWaitSliceMs = 200;
 constexpr DWORD kThreadEndWaitMs = 10000;
 
 constexpr uint16_t kStatusRefused = 2;

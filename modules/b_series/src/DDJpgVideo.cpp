@@ -42,6 +42,11 @@ CDDJpgVideo::~CDDJpgVideo() {
   window_ = nullptr;
   ReleaseWindowDc();
   if (pictureBuffer_) GlobalFree(pictureBuffer_);
+  // Every GDI+ object goes before GDI+ itself.
+  textTarget_.reset();
+  brush_.reset();
+  font_.reset();
+  preferredFamily_.reset();
   if (gdiplusStarted_) Gdiplus::GdiplusShutdown(gdiplusToken_);
 }
 
@@ -144,21 +149,45 @@ void CDDJpgVideo::Render(const uint8_t* jpeg, size_t length) {
                 decoder_.Height(), decoder_.Bits(), &decoder_.Info(), DIB_RGB_COLORS, SRCCOPY);
 }
 
+const Gdiplus::Font* CDDJpgVideo::OsdFont(float points) {
+  if (!familyLooked_) {
+    familyLooked_ = true;
+    preferredFamily_.reset(new Gdiplus::FontFamily(kOsdFontFamily));
+    family_ = preferredFamily_->GetLastStatus() == Gdiplus::Ok ? preferredFamily_.get()
+                                                                : Gdiplus::FontFamily::GenericSansSerif();
+    if (family_ && family_->GetLastStatus() != Gdiplus::Ok) family_ = nullptr;
+  }
+  if (!family_) return nullptr;
+  if (!font_ || fontPoints_ != points) {
+    font_.reset(new Gdiplus::Font(family_, points, Gdiplus::FontStyleBold, Gdiplus::UnitPoint));
+    fontPoints_ = points;
+    if (font_->GetLastStatus() != Gdiplus::Ok) font_.reset();
+  }
+  return font_.get();
+}
+
+Gdiplus::Bitmap* CDDJpgVideo::TextTarget() {
+  if (!textTarget_ || textTargetBits_ != decoder_.Bits()) {
+    textTarget_.reset(new Gdiplus::Bitmap(decoder_.Width(), decoder_.Height(), decoder_.Width() * 4,
+                                          PixelFormat32bppRGB, static_cast<BYTE*>(const_cast<void*>(decoder_.Bits()))));
+    textTargetBits_ = decoder_.Bits();
+    if (textTarget_->GetLastStatus() != Gdiplus::Ok) textTarget_.reset();
+  }
+  return textTarget_.get();
+}
+
 void CDDJpgVideo::DrawOsdText(const std::string& text) {
   if (!gdiplusStarted_) return;
   const OsdPlacement place = PlaceOsdText(positionMode_, sizeClass_, decoder_.Width(), decoder_.Height());
-  Gdiplus::Graphics graphics(decoder_.Dc());
-  Gdiplus::FontFamily preferred(kOsdFontFamily);
-  const Gdiplus::FontFamily* family = &preferred;
-  if (preferred.GetLastStatus() != Gdiplus::Ok) family = Gdiplus::FontFamily::GenericSansSerif();
-  if (!family || family->GetLastStatus() != Gdiplus::Ok) return;
-  Gdiplus::Font font(family, place.points, Gdiplus::FontStyleBold, Gdiplus::UnitPoint);
-  if (font.GetLastStatus() != Gdiplus::Ok) return;
-  Gdiplus::SolidBrush brush{Gdiplus::Color(kOsdColour)};
+  const Gdiplus::Font* font = OsdFont(place.points);
+  Gdiplus::Bitmap* target = TextTarget();
+  if (!font || !target) return;
+  if (!brush_) brush_.reset(new Gdiplus::SolidBrush(Gdiplus::Color(kOsdColour)));
+  Gdiplus::Graphics graphics(target);
   const std::wstring wide = Widen(text);
-  graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &font,
+  graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), font,
                       Gdiplus::PointF(static_cast<Gdiplus::REAL>(place.x), static_cast<Gdiplus::REAL>(place.y)),
-                      &brush);
+                      brush_.get());
 }
 
 }  // namespace bseries

@@ -3,12 +3,20 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "JpegDibDecoder.h"
 #include "NamedMutex.h"
 #include "PictureRecorder.h"
+
+namespace Gdiplus {
+class Bitmap;
+class Font;
+class FontFamily;
+class SolidBrush;
+}  // namespace Gdiplus
 
 namespace bseries {
 
@@ -50,6 +58,9 @@ class CDDJpgVideo {
   HDC WindowDc(HWND window);
   void ReleaseWindowDc();
   void DrawOsdText(const std::string& text);
+  // The text's tools, found once and kept: looking a font family up costs more than decoding.
+  const Gdiplus::Font* OsdFont(float points);
+  Gdiplus::Bitmap* TextTarget();
 
   CHttpDeviceContext* context_;
   NamedMutex drawLock_;
@@ -79,6 +90,17 @@ class CDDJpgVideo {
   std::atomic<HWND> window_{nullptr};
 
   JpegDibDecoder decoder_;
+
+  // Used on the drawing thread only.
+  bool familyLooked_ = false;
+  std::unique_ptr<Gdiplus::FontFamily> preferredFamily_;
+  const Gdiplus::FontFamily* family_ = nullptr;
+  std::unique_ptr<Gdiplus::Font> font_;
+  float fontPoints_ = 0;
+  std::unique_ptr<Gdiplus::SolidBrush> brush_;
+  // GDI+'s view of the decoded picture's own pixels: the text goes straight into them.
+  std::unique_ptr<Gdiplus::Bitmap> textTarget_;
+  const void* textTargetBits_ = nullptr;
 };
 
 }  // namespace bseries

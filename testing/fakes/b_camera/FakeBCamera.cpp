@@ -11,7 +11,7 @@
 namespace fakes {
 
 namespace {
-constexpr DWORD kSliceMs = 20;
+constexpr DWORD kSliceMs = 100;
 constexpr size_t kLongestHttpRequest = 16384;
 constexpr size_t kVideoRequestBytes = 27;
 constexpr ULONGLONG kAudioPacketMs = 40;

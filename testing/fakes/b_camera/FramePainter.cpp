@@ -41,14 +41,25 @@ std::string PaintFrame(const FrameStyle& style, int step) {
   std::vector<unsigned char> rgb(static_cast<size_t>(style.width) * style.height * 3);
   const int steps = style.steps > 0 ? style.steps : 1;
   const int barLeft = style.barWidth > 0 ? (style.width - style.barWidth) * (step % steps) / steps : -1;
+  uint32_t seed = 0x9E3779B9u * static_cast<uint32_t>(step + 1);
+  auto grain = [&]() {
+    if (style.grain <= 0) return 0;
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 24) % static_cast<uint32_t>(2 * style.grain + 1)) - style.grain;
+  };
+  auto channel = [](uint32_t colour, int shift, int offset) {
+    const int value = static_cast<int>((colour >> shift) & 0xFF) + offset;
+    return static_cast<unsigned char>(value < 0 ? 0 : value > 255 ? 255 : value);
+  };
   for (int y = 0; y < style.height; ++y) {
     for (int x = 0; x < style.width; ++x) {
       const bool onBar = barLeft >= 0 && x >= barLeft && x < barLeft + style.barWidth;
       const uint32_t colour = onBar ? style.bar : style.background;
+      const int offset = grain();
       unsigned char* p = &rgb[(static_cast<size_t>(y) * style.width + x) * 3];
-      p[0] = static_cast<unsigned char>(colour >> 16);
-      p[1] = static_cast<unsigned char>(colour >> 8);
-      p[2] = static_cast<unsigned char>(colour);
+      p[0] = channel(colour, 16, offset);
+      p[1] = channel(colour, 8, offset);
+      p[2] = channel(colour, 0, offset);
     }
   }
   return Encode(rgb, style.width, style.height);

@@ -15,6 +15,9 @@ struct FrameStyle {
   uint32_t bar = 0xFFFFFF;
   int barWidth = 0;                // 0: no bar
   int steps = 8;                   // bar positions per cycle
+  // Grain added to every pixel (0: flat colours). Flat pictures compress to a few kilobytes; a
+  // grain of about 6 gives the 30 to 40 KB of a camera's 640x480 picture.
+  int grain = 0;
 };
 
 // The JPEG frames of one cycle, encoded once with libjpeg and then only sent.

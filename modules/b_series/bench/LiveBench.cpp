@@ -1,0 +1,287 @@
+// Cost of the live path: 640x480 MJPEG pictures from a fake camera (in a process of its own)
+// through socket, assembly, decode, on-screen text and stretched drawing into windows, for 1
+// and for 16 sessions, beside libjpeg's bare decode of the same pictures.
+//
+//   LiveBench.exe [seconds [phase]]
+//                               the benchmark: every phase, or one of decode, output, receive1,
+//                               receive16, live1, live16 (default 10 measured seconds each)
+//   LiveBench.exe --camera      the camera process it starts: prints its port, then answers
+//                               "frames" with the number of pictures sent and "cpu" with its
+//                               CPU seconds, until "quit".
+// run-bench.sh runs it on two cores with Xvfb and adds what the X server and wineserver spend.
+#include <winsock2.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "DDJpgVideo.h"
+#include "HttpCameraModule.h"
+#include "HttpCameraSession.h"
+#include "HttpDeviceContext.h"
+#include "OsdLayout.h"
+#include "b_camera/FakeBCamera.h"
+#include "b_camera/FramePainter.h"
+#include "support/TestWindow.h"
+
+#include "../tests/WineFonts.h"
+
+namespace {
+
+constexpr int kCameraRate = 25;
+constexpr int kWindowWidth = 320;
+constexpr int kWindowHeight = 240;
+constexpr uint8_t kTimeAndAddress = bseries::kOsdTimeBit | bseries::kOsdAddressBit;
+
+fakes::FrameStyle BenchStyle() {
+  fakes::FrameStyle style;
+  style.background = 0x204060;
+  style.bar = 0xF0F0F0;
+  style.barWidth = 40;
+  style.steps = 25;
+  style.grain = 6;
+  return style;
+}
+
+double Seconds(const FILETIME& time) {
+  ULARGE_INTEGER value;
+  value.LowPart = time.dwLowDateTime;
+  value.HighPart = time.dwHighDateTime;
+  return static_cast<double>(value.QuadPart) / 1e7;
+}
+
+double ProcessCpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  return Seconds(kernel) + Seconds(user);
+}
+
+double ThreadCpuSeconds() {
+  FILETIME created, exited, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  return Seconds(kernel) + Seconds(user);
+}
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Cost {
+  double wallMs;
+  double cpuMs;
+};
+
+// libjpeg alone: the same pictures decoded into a 32-bit buffer, as the picture output asks.
+Cost BareDecode(const std::vector<std::string>& frames, double seconds) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr errors;
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&cinfo);
+  std::vector<unsigned char> pixels(640 * 480 * 4);
+  const double start = Now(), cpuStart = ThreadCpuSeconds();
+  long count = 0;
+  while (Now() - start < seconds) {
+    const std::string& jpeg = frames[count % frames.size()];
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+      JSAMPROW row = &pixels[static_cast<size_t>(cinfo.output_scanline) * cinfo.output_width * 4];
+      jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    ++count;
+  }
+  const Cost cost{(Now() - start) * 1000 / count, (ThreadCpuSeconds() - cpuStart) * 1000 / count};
+  jpeg_destroy_decompress(&cinfo);
+  return cost;
+}
+
+// The picture output alone, drawing into one window (decode, text, stretch).
+Cost DrawOnly(const std::vector<std::string>& frames, uint8_t osdFlags, double seconds) {
+  bseries::CHttpDeviceContext context(bseries::RecordingRates{3, 6, 10, 0});
+  bseries::CDDJpgVideo output(&context);
+  testing_support::TestWindow window(kWindowWidth, kWindowHeight);
+  output.SetWindow(window.Handle());
+  output.SetTexts("", "", "192.168.1.108", osdFlags);
+  output.SetPositionMode(bseries::kOsdTopRight);
+  const double start = Now(), cpuStart = ThreadCpuSeconds();
+  long count = 0;
+  while (Now() - start < seconds) {
+    const std::string& jpeg = frames[count % frames.size()];
+    output.Draw(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), nullptr);
+    ++count;
+  }
+  GdiFlush();
+  return Cost{(Now() - start) * 1000 / count, (ThreadCpuSeconds() - cpuStart) * 1000 / count};
+}
+
+// The fake camera in a process of its own, so its work is not counted as the module's.
+class CameraProcess {
+ public:
+  CameraProcess() {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE childIn = nullptr, childOut = nullptr;
+    CreatePipe(&childIn, &toChild_, &inherit, 0);
+    CreatePipe(&fromChild_, &childOut, &inherit, 0);
+    SetHandleInformation(toChild_, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(fromChild_, HANDLE_FLAG_INHERIT, 0);
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string command = std::string("\"") + path + "\" --camera";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = childIn;
+    startup.hStdOutput = childOut;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+      process_ = process.hProcess;
+      CloseHandle(process.hThread);
+    }
+    CloseHandle(childIn);
+    CloseHandle(childOut);
+    port_ = static_cast<unsigned short>(std::atoi(Ask("port").c_str()));
+  }
+  ~CameraProcess() {
+    Ask("quit");
+    if (process_) {
+      WaitForSingleObject(process_, 5000);
+      CloseHandle(process_);
+    }
+    CloseHandle(toChild_);
+    CloseHandle(fromChild_);
+  }
+  unsigned short Port() const { return port_; }
+  long FramesSent() { return std::atol(Ask("frames").c_str()); }
+  // Asked of the camera itself: Wine answers GetProcessTimes for the calling process only.
+  double CpuSeconds() { return std::atof(Ask("cpu").c_str()); }
+
+ private:
+  std::string Ask(const std::string& question) {
+    const std::string line = question + "\n";
+    DWORD done = 0;
+    WriteFile(toChild_, line.data(), static_cast<DWORD>(line.size()), &done, nullptr);
+    std::string answer;
+    char c;
+    while (ReadFile(fromChild_, &c, 1, &done, nullptr) && done == 1 && c != '\n') answer += c;
+    return answer;
+  }
+
+  HANDLE process_ = nullptr;
+  HANDLE toChild_ = nullptr;
+  HANDLE fromChild_ = nullptr;
+  unsigned short port_ = 0;
+};
+
+int RunCamera() {
+  fakes::FakeBCamera camera;
+  camera.SetFrameRate(kCameraRate);
+  camera.SetFrameStyle(BenchStyle());
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line == "port") std::cout << camera.Port() << std::endl;
+    else if (line == "frames") std::cout << camera.FramesSent() << std::endl;
+    else if (line == "cpu") std::cout << ProcessCpuSeconds() << std::endl;
+    else if (line == "quit") break;
+  }
+  std::cout << "bye" << std::endl;
+  return 0;
+}
+
+struct LiveResult {
+  int sessions;
+  double framesPerSecondEach;
+  double cpuMsPerFrame;
+  double cpuShare;        // this process's CPU seconds per wall second
+  double cameraCpuShare;  // the camera process's
+};
+
+LiveResult LivePath(int sessions, double seconds, bool draw) {
+  CameraProcess camera;
+  std::vector<std::unique_ptr<testing_support::TestWindow>> windows;
+  bseries::CHttpCameraModule module;
+  std::vector<LoginHandle> handles;
+  for (int i = 0; i < sessions; ++i) {
+    windows.emplace_back(new testing_support::TestWindow(kWindowWidth, kWindowHeight));
+    SetWindowPos(windows.back()->Handle(), nullptr, (i % 4) * kWindowWidth, (i / 4) * kWindowHeight, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const LoginHandle handle = module.Login("127.0.0.1", "admin", "secret", camera.Port(), nullptr);
+    if (!handle) {
+      std::fprintf(stderr, "login %d failed\n", i);
+      std::exit(1);
+    }
+    bseries::CHttpCameraModule::SessionOf(handle)->SetPictureMode(kTimeAndAddress);
+    if (!module.RealPlay(handle, windows.back()->Handle())) {
+      std::fprintf(stderr, "live video %d failed\n", i);
+      std::exit(1);
+    }
+    // Another window detaches the picture output: pictures are received, not drawn.
+    if (!draw) module.SetDrawWnd(handle, GetDesktopWindow());
+    handles.push_back(handle);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // every session streaming
+
+  const long framesStart = camera.FramesSent();
+  const double start = Now(), cpuStart = ProcessCpuSeconds(), cameraStart = camera.CpuSeconds();
+  std::printf("measuring %d session(s)\n", sessions);
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const long frames = camera.FramesSent() - framesStart;
+  const double wall = Now() - start, cpu = ProcessCpuSeconds() - cpuStart;
+  const double cameraCpu = camera.CpuSeconds() - cameraStart;
+  std::printf("measured\n");
+  std::fflush(stdout);
+
+  for (LoginHandle handle : handles) module.StopRealPlay(handle);
+  return LiveResult{sessions, frames / wall / sessions, cpu * 1000 / frames, cpu / wall, cameraCpu / wall};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "--camera") return RunCamera();
+  const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+  const std::string only = argc > 2 ? argv[2] : "";
+  auto wanted = [&](const char* phase) { return only.empty() || only == phase; };
+  WSADATA data;
+  WSAStartup(MAKEWORD(2, 2), &data);
+  const bool font = LoadGenericSansSerifFont();
+
+  const std::shared_ptr<const std::vector<std::string>> frames = fakes::PaintFrames(BenchStyle());
+  size_t bytes = 0;
+  for (const std::string& frame : *frames) bytes += frame.size();
+  std::printf("pictures: 640x480 JPEG, %zu bytes on average; window %dx%d; on-screen text %s\n",
+              bytes / frames->size(), kWindowWidth, kWindowHeight, font ? "time and address" : "skipped (no font)");
+
+  const Cost bare = BareDecode(*frames, wanted("decode") ? 3.0 : 1.0);
+  if (wanted("decode"))
+    std::printf("bare libjpeg decode:           %.3f ms wall, %.3f ms CPU per picture\n", bare.wallMs, bare.cpuMs);
+  if (wanted("output")) {
+    const Cost plain = DrawOnly(*frames, 0, 3.0);
+    std::printf("picture output, no text:       %.3f ms wall, %.3f ms CPU per picture\n", plain.wallMs, plain.cpuMs);
+    const Cost text = DrawOnly(*frames, kTimeAndAddress, 3.0);
+    std::printf("picture output, time+address:  %.3f ms wall, %.3f ms CPU per picture\n", text.wallMs, text.cpuMs);
+  }
+  for (bool draw : {false, true}) {
+    for (int sessions : {1, 16}) {
+      const std::string phase = (draw ? "live" : "receive") + std::to_string(sessions);
+      if (!wanted(phase.c_str())) continue;
+      const LiveResult live = LivePath(sessions, seconds, draw);
+      std::printf("%s %2d session(s): %.1f pictures/s each (camera sends %d), %.3f ms CPU per picture "
+                  "(%.2fx bare decode); busy cores: this process %.2f, camera process %.2f\n",
+                  draw ? "live path,    " : "receive only, ", live.sessions, live.framesPerSecondEach, kCameraRate,
+                  live.cpuMsPerFrame, live.cpuMsPerFrame / bare.cpuMs, live.cpuShare, live.cameraCpuShare);
+    }
+  }
+  return 0;
+}
