@@ -4,14 +4,12 @@
 #include "HostReachability.h"
 #include "LinkPackets.h"
 #include "ModuleClock.h"
+#include "SeriesTraits.h"
 #include "SocketIo.h"
 
 namespace bseries {
 
 namespace {
-
-// The binary channels are the B series' own; other series reach their cameras differently.
-constexpr char kBinaryChannelLetter = 'B';
 
 constexpr uint16_t kVideoBudgetFirst = 36000;
 constexpr uint16_t kCommandBudgetFirst = 36021;

@@ -23,8 +23,6 @@ constexpr int kLoginEventValue = -5;
 constexpr int kRecordingEndPolls = 60;
 constexpr DWORD kRecordingEndPollMs = 50;
 constexpr ULONGLONG kShortestRateGapMs = 20;
-// PTZ decoder-control requests are the B series' own command set.
-constexpr char kPtzSeriesLetter = 'B';
 
 bool ReportsToClient(int code) {
   switch (code) {

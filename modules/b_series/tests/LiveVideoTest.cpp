@@ -142,3 +142,22 @@ TEST_F(LiveRoad, StopRealPlayEndsEveryThreadAndEveryCallback) {
   EXPECT_EQ(Qiv_Logout(handle), 0);
   EXPECT_EQ(Qiv_RealPlay(handle, window.Handle()), 0);
 }
+
+TEST_F(LiveRoad, TheFactoryMakesIndependentObjectsAndStartsOneKeepaliveThread) {
+  auto create = reinterpret_cast<CreateModuleInstanceFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("B_QivSDK.dll"), "CreateModuleInstance")));
+  ASSERT_NE(create, nullptr);
+  CDeviceModule* first = nullptr;
+  CDeviceModule* second = nullptr;
+  EXPECT_EQ(create(&first), 1);
+  EXPECT_EQ(create(&second), 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first, second);
+  CDeviceModule* const kept = first;
+  EXPECT_EQ(create(&first), 0);
+  EXPECT_EQ(first, kept);
+  // Qiv_Init made the library's first object already: still the one keepalive thread.
+  EXPECT_EQ(ModuleThreads(), 1);
+  EXPECT_STREQ(first->GetErrorMsg(0), "");
+  EXPECT_EQ(first->Init(nullptr, 0, 0, nullptr), 0);
+}
