@@ -65,4 +65,11 @@ unsigned RecordSpaceCheckMs(unsigned defaultMs) {
   return ms <= 3600000 ? static_cast<unsigned>(ms) : defaultMs;
 }
 
+int DirectDrawBlitAnswer() {
+  const std::string value = Setting("WARDVUE_SEAM_DIRECTDRAW_BLIT");
+  if (value == "1") return 1;
+  if (value == "0") return 0;
+  return -1;
+}
+
 }  // namespace seams

@@ -40,6 +40,12 @@
 //   WARDVUE_SEAM_RECORD_SPACE_CHECK_MS
 //                             milliseconds between the free-space checks of a running recording
 //                             (the recorder's own interval when unset).
+//   WARDVUE_SEAM_DIRECTDRAW_BLIT
+//                             "1" or "0": the L-series module's DirectDraw capability probe
+//                             answers yes (the driver has FOURCC and stretching blits) or no
+//                             without asking the display driver, which under Wine answers
+//                             differently from a real card. Any other value or unset: the driver
+//                             is asked.
 #include <string>
 
 namespace seams {
@@ -70,5 +76,8 @@ std::string SearchDestination();
 // default when unset or not a whole number.
 unsigned long long RecordMinFreeMiB(unsigned long long defaultMiB);
 unsigned RecordSpaceCheckMs(unsigned defaultMs);
+
+// The DirectDraw capability probe's forced answer: 1 or 0, or -1 when the driver is asked.
+int DirectDrawBlitAnswer();
 
 }  // namespace seams

@@ -19,7 +19,7 @@ AudioBlockAssembler::AudioBlockAssembler(std::function<uint32_t()> clock) : cloc
 void AudioBlockAssembler::AddPacket(const uint8_t* data, size_t length, uint32_t timeStamp) {
   if (!data && length) return;
   Packet packet{timeStamp, std::vector<uint8_t>(data, data + length)};
-  std::lock_guard<std::mutex> hold(mutex_);
+  std::lock_guard<ListLock> hold(mutex_);
   if (packets_.size() >= kMaxPackets) return;
   packets_.push_back(std::move(packet));
 }
@@ -35,7 +35,7 @@ uint32_t AudioBlockAssembler::PlayTimeFor(uint32_t timeStamp) {
 AudioBlockAssembler::Result AudioBlockAssembler::AssembleBlock(bool playOn) {
   std::vector<Packet> taken;
   {
-    std::lock_guard<std::mutex> hold(mutex_);
+    std::lock_guard<ListLock> hold(mutex_);
     if (packets_.size() < kPacketsPerBlock) return Result::kNotEnoughPackets;
     for (size_t i = 0; i < kPacketsPerBlock; ++i) {
       taken.push_back(std::move(packets_.front()));
@@ -55,14 +55,14 @@ AudioBlockAssembler::Result AudioBlockAssembler::AssembleBlock(bool playOn) {
   }
 
   if (!playOn) return Result::kDroppedPlayOff;
-  std::lock_guard<std::mutex> hold(mutex_);
+  std::lock_guard<ListLock> hold(mutex_);
   if (blocks_.size() >= kMaxBlocks) return Result::kDroppedFull;
   blocks_.push_back(std::move(block));
   return Result::kQueued;
 }
 
 std::unique_ptr<AudioBlock> AudioBlockAssembler::TakeDueBlock(uint32_t delayMs) {
-  std::lock_guard<std::mutex> hold(mutex_);
+  std::lock_guard<ListLock> hold(mutex_);
   if (blocks_.empty()) return nullptr;
   // Signed: a block whose play time is still ahead is not due, however the tick wraps.
   const int32_t age = static_cast<int32_t>(clock_() - blocks_.front()->playTime);
@@ -73,7 +73,7 @@ std::unique_ptr<AudioBlock> AudioBlockAssembler::TakeDueBlock(uint32_t delayMs) 
 }
 
 void AudioBlockAssembler::Clear() {
-  std::lock_guard<std::mutex> hold(mutex_);
+  std::lock_guard<ListLock> hold(mutex_);
   packets_.clear();
   blocks_.clear();
   baseTimeStamp_ = 0;
@@ -81,12 +81,12 @@ void AudioBlockAssembler::Clear() {
 }
 
 size_t AudioBlockAssembler::PacketCount() const {
-  std::lock_guard<std::mutex> hold(mutex_);
+  std::lock_guard<ListLock> hold(mutex_);
   return packets_.size();
 }
 
 size_t AudioBlockAssembler::BlockCount() const {
-  std::lock_guard<std::mutex> hold(mutex_);
+  std::lock_guard<ListLock> hold(mutex_);
   return blocks_.size();
 }
 

@@ -6,9 +6,13 @@
 #include <mutex>
 #include <vector>
 
+#include "NamedMutex.h"
+#include "SeriesTraits.h"
+
 // The camera's sound on its way to the speaker: received ADPCM packets are queued, taken four at
-// a time, decoded into 2,560-byte blocks of PCM (160 ms) and held until their play time, which
-// follows the camera's time stamps (units of 10 ms) on the local clock.
+// a time, decoded into blocks of PCM (2,560 bytes, 160 ms, from a B camera; 8,192 bytes from an
+// L camera) and held until their play time, which follows the camera's time stamps (units of
+// 10 ms) on the local clock.
 namespace bseries {
 
 struct AudioBlock {
@@ -20,9 +24,9 @@ class AudioBlockAssembler {
  public:
   static constexpr size_t kMaxPackets = 2560;
   static constexpr size_t kPacketsPerBlock = 4;
-  static constexpr size_t kMaxBlocks = 160;
-  static constexpr size_t kPacketAdpcmBytes = 160;  // more in a packet is not played
-  static constexpr size_t kPacketPcmBytes = 640;
+  static constexpr size_t kMaxBlocks = kAudioMaxBlocks;
+  static constexpr size_t kPacketAdpcmBytes = kAudioPacketAdpcmBytes;  // more in a packet is not played
+  static constexpr size_t kPacketPcmBytes = kAudioPacketPcmBytes;
   static constexpr size_t kBlockBytes = kPacketsPerBlock * kPacketPcmBytes;
 
   enum class Result { kNotEnoughPackets, kQueued, kDroppedPlayOff, kDroppedFull };
@@ -35,7 +39,7 @@ class AudioBlockAssembler {
   void AddPacket(const uint8_t* data, size_t length, uint32_t timeStamp);
 
   // Takes four packets into one block; the block is kept only while playing is on and fewer
-  // than 160 blocks wait.
+  // than kMaxBlocks blocks wait.
   Result AssembleBlock(bool playOn);
 
   // The oldest block once its play time lies at least delayMs in the past; else null.
@@ -55,8 +59,26 @@ class AudioBlockAssembler {
 
   uint32_t PlayTimeFor(uint32_t timeStamp);
 
+  // The L build guards both lists with the library's process-wide mutex.
+  class ListLock {
+   public:
+    ListLock() : named_(kAudioListsUseDeviceListMutex ? kDeviceListMutexName : nullptr) {}
+    void lock() {
+      if (kAudioListsUseDeviceListMutex) named_.Lock();
+      else own_.lock();
+    }
+    void unlock() {
+      if (kAudioListsUseDeviceListMutex) named_.Unlock();
+      else own_.unlock();
+    }
+
+   private:
+    std::mutex own_;
+    NamedMutex named_;
+  };
+
   std::function<uint32_t()> clock_;
-  mutable std::mutex mutex_;
+  mutable ListLock mutex_;
   std::deque<Packet> packets_;
   std::deque<std::unique_ptr<AudioBlock>> blocks_;
   uint32_t baseTimeStamp_ = 0;

@@ -4,6 +4,7 @@
 
 #include "DiskSpace.h"
 #include "RecordPaths.h"
+#include "SeriesTraits.h"
 #include "seams/Seams.h"
 
 namespace bseries {
@@ -16,8 +17,9 @@ constexpr uint64_t kMinFrameIntervalMs = 20;
 constexpr float kDefaultRate = 20;
 constexpr float kMinMeasuredRate = 3;
 constexpr float kMaxMeasuredRate = 25;
-constexpr size_t kAudioAdpcmBytes = 160;
-constexpr size_t kAudioPcmBytes = 640;
+// Each sound packet is written as this much PCM (a shorter packet leaves the rest silent).
+constexpr size_t kAudioAdpcmBytes = kAudioPacketAdpcmBytes;
+constexpr size_t kAudioPcmBytes = kAudioPacketPcmBytes;
 
 uint64_t TickClock() { return GetTickCount64(); }
 
@@ -206,6 +208,7 @@ bool CAviRecorder::WriteAudio() {
       audio_.pop_front();
     }
     int16_t pcm[kAudioPcmBytes / 2] = {};
+    if (kRecordAudioDecoderRestarts) audioState_ = AdpcmState();
     AdpcmDecode(packet.data(), std::min(packet.size(), kAudioAdpcmBytes), pcm, audioState_);
     writer_->SetAudio(1, 8000, 16, 1);
     if (!writer_->WriteAudio(pcm, kAudioPcmBytes)) return false;

@@ -175,7 +175,7 @@ void CCameraAudio::RunAssembleThread() {
     Sleep(1);
     const bool playOn = playOn_;
     const Result result = assembler_.AssembleBlock(playOn);
-    if (result == Result::kDroppedFull) Sleep(50);
+    if (result == Result::kDroppedFull) Sleep(kAudioFullPauseMs);
     // Due blocks are released whether or not this pass assembled one, so the end of a sound is
     // not held back until the camera sends more.
     bool released = false;
@@ -185,7 +185,7 @@ void CCameraAudio::RunAssembleThread() {
         released = true;
       }
     }
-    if (!released && (result != Result::kQueued || !playOn)) Sleep(20);
+    if (!released && (result != Result::kQueued || !playOn)) Sleep(kAudioIdlePauseMs);
   }
 }
 
@@ -284,6 +284,7 @@ void CCameraAudio::RunWaveThread() {
           packet->time = static_cast<uint32_t>(std::time(nullptr));
           int16_t samples[kTalkCaptureBytes / 2] = {};
           std::memcpy(samples, header->lpData, std::min<size_t>(header->dwBytesRecorded, kTalkCaptureBytes));
+          if (kTalkEncoderRestartsPerBuffer) encoder = AdpcmState();
           AdpcmEncode(samples, kTalkCaptureBytes, packet->data, encoder);
         }
         device->AddInputBuffer(header);

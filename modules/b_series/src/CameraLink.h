@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "DeviceInfo.h"
 #include "StreamAssembly.h"
@@ -61,14 +63,13 @@ class CHttpCameraLinkBase {
   void* linkUser_ = nullptr;
 };
 
-// The B-series transport: a binary command channel ("MO_O") and a video channel ("MO_V"), both
-// TCP connections to the camera's address and port, each read by a thread of its own, and a
-// reconnect thread when the video stops. Threads hold a reference to the link, and every
-// callback passes a gate that Stop closes, so nothing reaches the session once Stop returned.
-class CHttpCameraLink : public CHttpCameraLinkBase,
-                        public std::enable_shared_from_this<CHttpCameraLink>,
-                        private VideoPacketSink,
-                        private CommandPacketSink {
+// The live connection of either series: a video connection that a thread of its own reads and
+// that a reconnect thread re-establishes when it falls silent, and a second connection with a
+// reader of its own (the B series' command channel, the L series' sound stream). What goes over
+// them is the series' transport's (BinaryChannelLink.h, HttpStreamLink.h). Threads hold a
+// reference to the link, and every callback passes a gate that Stop closes, so nothing reaches
+// the session once Stop returned.
+class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_from_this<CHttpCameraLink> {
  public:
   enum Phase : int { kConnected = 0, kConnecting = 1, kStopped = 2, kReconnectingPhase = 3 };
 
@@ -77,80 +78,97 @@ class CHttpCameraLink : public CHttpCameraLinkBase,
 
   void SetFrameCallbacks(FrameCallback frame, AudioCallback audio, void* user);
 
-  // 1 both channels up; -1 no host or port 0; -10 not a B-series device; else the failing step:
-  // -3 connect failed, -4 not reachable or no socket, -5 send failed, -6 no reply in 5 s,
-  // -7 refused at login step 1 or 3, -8 credentials refused.
+  // -1 no host or port 0; else the transport's connect result (1 connected).
   int Start() override;
-  // Ends both channels and every thread of the link (bounded waits).
+  // Ends both connections and every thread of the link (bounded waits).
   void Stop() override;
-  int SendKeepAlive() override;
-  int SetListen(bool on) override;
-  int SetTalk(bool on) override;
   int WriteVideo(const void* data, size_t length) override;
 
   // The camera refused the credentials: the session marks the link stopped.
   void MarkStopped() { phase_ = kStopped; }
   int Phase() const { return phase_; }
 
- private:
-  int Connect();
-  int ConnectCommand();
-  int Reconnect();
-  int ConnectVideo();
-  int WaitReply(unsigned waitMs);
-  int Switch(uint16_t onOp, uint16_t offOp, bool on);
-  bool SendOnCommand(const std::vector<uint8_t>& packet);
+ protected:
+  static constexpr uint16_t kVideoBudgetFirst = 36000;
+  static constexpr uint16_t kSecondBudgetFirst = 36021;
+  static constexpr uint16_t kBudgetLast = 46000;
+  static constexpr size_t kVideoReadBytes = 8192;
+  static constexpr size_t kSecondReadBytes = 1024;
 
+  // The transport's part of Start, after the link was reset.
+  virtual void ResetTransport() {}
+  virtual int Connect() = 0;
+  // Re-establishes the connection after the video fell silent: >= 0 done, < 0 failed.
+  virtual int Reconnect() = 0;
+  // Sent when the link stops, before its connections close.
+  virtual void SendStopNotice() {}
+  // The video reader starts: nothing of an earlier connection stays buffered.
+  virtual void ClearVideo() = 0;
+  // A read from the video connection: false when it was dropped (it did not fit).
+  virtual bool AppendVideo(const uint8_t* data, size_t length) = 0;
+  virtual void ParseVideo() = 0;
+  // A read from the second connection.
+  virtual void OnSecondBytes(const uint8_t* data, size_t length) = 0;
+  // The second connection's reader runs while the link is active and this holds.
+  virtual bool KeepReadingSecond() const { return true; }
+
+  // Makes the video socket, connects it, sends the request and starts the video reader:
+  // 1, -3 no socket or no connection, -5 the request was not sent.
+  int OpenVideo(const void* request, size_t length);
+  // Reachability test, socket and connect of the second connection (its reader is not started):
+  // 1, -4 not reachable or no socket, -3 no connection.
+  int OpenSecond();
+  // Starts the second connection's reader unless one runs (that one reads the new connection).
+  void StartSecondReader();
+  bool SendOnSecond(const void* data, size_t length);
+  bool SecondOpen() const { return secondSocket_ != INVALID_SOCKET; }
+  // The first steps of every reconnect: phase 3, both connections closed once their readers have
+  // left them, the host resolved again. False when the link stopped meanwhile.
+  bool BeginReconnect(DeviceInfo* resolved);
+  void CloseSecond();
+  bool WaitStop(DWORD milliseconds);
+  // Set while the link stops: waits for the camera end with it.
+  HANDLE StopEvent() const { return stopEvent_; }
+  void WaitWhileRunning(WorkerThread& thread);
+
+  void Raise(uint32_t code);
+  void DeliverPicture(const uint8_t* jpeg, size_t length, const FrameInfo& info);
+  void DeliverAudio(const uint8_t* data, const AudioInfo& info);
+  bool HasFrameCallback() const { return frameCallback_ != nullptr; }
+
+  std::atomic<int> phase_{kConnected};
+  WorkerThread videoThread_;
+  WorkerThread secondThread_;
+
+ private:
   void RunVideo();
-  void RunCommand();
+  void RunSecond();
   void RunReconnect();
   // >0 bytes read; 0 nothing within the wait but the connection is writable; -1 failure.
   int ReadWithin(std::atomic<SOCKET>& socket, std::atomic<uint32_t>& generation, uint8_t* buffer, size_t capacity,
                  DWORD waitMs);
-  void CloseVideo();
-  void CloseCommand();
-  bool WaitStop(DWORD milliseconds);
-  void WaitWhileRunning(WorkerThread& thread);
 
-  void Raise(uint32_t code);
-  void OnPicture(const uint8_t* jpeg, size_t length, const FrameInfo& info) override;
-  void OnAudio(const uint8_t* data, const AudioInfo& info) override;
-  void OnReply(uint16_t op, uint16_t status, uint32_t ticket) override;
-  void OnAlarm(uint8_t kind) override;
-
-  std::atomic<int> phase_{kConnected};
   FrameCallback frameCallback_ = nullptr;
   AudioCallback audioCallback_ = nullptr;
   void* frameUser_ = nullptr;
 
-  std::atomic<SOCKET> commandSocket_{INVALID_SOCKET};
+  std::atomic<SOCKET> secondSocket_{INVALID_SOCKET};
   std::atomic<SOCKET> videoSocket_{INVALID_SOCKET};
-  std::atomic<uint32_t> commandGeneration_{0};
+  std::atomic<uint32_t> secondGeneration_{0};
   std::atomic<uint32_t> videoGeneration_{0};
   std::mutex sendMutex_;
 
-  WorkerThread videoThread_;
-  WorkerThread commandThread_;
   WorkerThread reconnectThread_;
-  HANDLE replyEvent_;
   HANDLE stopEvent_;
-  std::atomic<uint16_t> replyStatus_{0};
-  std::atomic<uint32_t> ticket_{0};
-
-  DWORD framePacingMs_ = 35;
-  ULONGLONG lastPacketTick_ = 0;
-
-  // Alarms are debounced per link, so one camera's alarm never hides another's.
-  bool alarmSeen_ = false;
-  uint32_t lastAlarmSecond_ = 0;
 
   std::recursive_mutex gateMutex_;
   bool gateOpen_ = false;
 
-  VideoAssembler video_;
-  CommandAssembler command_;
   std::unique_ptr<uint8_t[]> videoRead_;
-  std::unique_ptr<uint8_t[]> commandRead_;
+  std::unique_ptr<uint8_t[]> secondRead_;
 };
+
+// A new link of this build's transport.
+std::shared_ptr<CHttpCameraLink> MakeSeriesLink();
 
 }  // namespace bseries

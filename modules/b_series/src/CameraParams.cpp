@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CgiText.h"
+#include "SeriesTraits.h"
 
 namespace bseries {
 
@@ -34,9 +35,15 @@ int ResolutionIndexFor(const std::string& cameraValue) {
 
 CameraParamCache ParseCameraParams(const std::string& upperReply) {
   CameraParamCache cache;
-  cache.resolutionCode = static_cast<uint8_t>(ResolutionIndexFor(ExtractUpperCgiValue(upperReply, "var resolution")));
-  cache.brightness = NumberOrZero(ExtractUpperCgiValue(upperReply, "var brightness"));
-  cache.contrast = NumberOrZero(ExtractUpperCgiValue(upperReply, "var contrast"));
+  const std::string resolution = ExtractUpperCgiValue(upperReply, "var resolution");
+  if constexpr (kResolutionAsIndex) {
+    cache.resolutionCode = static_cast<uint8_t>(ResolutionIndexFor(resolution));
+  } else {
+    long number = 0;
+    cache.resolutionCode = static_cast<uint8_t>(ParseNumber(resolution, &number) ? number : kResolutionUnknown);
+  }
+  cache.brightness = NumberOrZero(ExtractUpperCgiValue(upperReply, kBrightnessKey));
+  cache.contrast = NumberOrZero(ExtractUpperCgiValue(upperReply, kContrastKey));
   const std::string mode = ExtractUpperCgiValue(upperReply, "var mode");
   cache.mode = mode == "1" ? 1 : mode == "2" ? 2 : 0;
   const std::string flip = ExtractUpperCgiValue(upperReply, "var flip");
@@ -46,9 +53,10 @@ CameraParamCache ParseCameraParams(const std::string& upperReply) {
 
 int CameraResolutionValue(int index) { return index == 0 ? 32 : index == 1 ? 8 : index; }
 
-int ContrastToApi(uint8_t cameraContrast) { return cameraContrast * 255 / 6; }
+int ContrastToApi(uint8_t cameraContrast) { return kContrastScaled ? cameraContrast * 255 / 6 : cameraContrast; }
 
 uint8_t ContrastToCamera(int32_t apiContrast) {
+  if constexpr (!kContrastScaled) return static_cast<uint8_t>(apiContrast);
   return static_cast<uint8_t>(static_cast<uint32_t>(apiContrast) * 6u / 255u);
 }
 

@@ -25,18 +25,26 @@ constexpr RequestWindow kFactoryReadWindow{37000, 37200, 20, 20};
 constexpr RequestWindow kFactoryWriteWindow{37000, 37200, 20, 60};
 constexpr RequestWindow kFactoryResetWindow{37000, 37200, 20, 20};
 
+// The B cameras' login probe reads the camera parameters; the L cameras have a login request.
 std::string CameraParamsRequest(const std::string& user, const std::string& password);
+std::string LoginRequest(const std::string& user, const std::string& password);
+// The L cameras' two streams.
+std::string LiveStreamRequest(const std::string& user, const std::string& password);
+std::string AudioStreamRequest(const std::string& user, const std::string& password);
 std::string BrandRequest(const std::string& user, const std::string& password);
 // query is the "param=..&value=.." part the settings code builds.
 std::string CameraControlRequest(const std::string& query, const std::string& user, const std::string& password);
 std::string WifiScanRequest(const std::string& user, const std::string& password);
 std::string WifiScanResultRequest(const std::string& user, const std::string& password);
 std::string ParamsRequest(const std::string& user, const std::string& password);
+// The L cameras take no sound-detection switch.
 std::string SetAlarmRequest(int motion, int input, int sound, int ioLinkage, const std::string& user,
                             const std::string& password);
-// suffix is "" or "&onestep=1".
+// suffix is the one-step switch ("", "&onestep=0" or "&onestep=1").
 std::string DecoderControlRequest(int command, const std::string& suffix, const std::string& user,
                                   const std::string& password);
+// The B cameras take the account of the factory requests by HTTP Basic authorization, the L
+// cameras in the query.
 std::string FactoryParamsRequest(const std::string& user, const std::string& password);
 std::string SetFactoryParamsRequest(const std::string& query, const std::string& user, const std::string& password);
 std::string RestoreFactoryRequest(const std::string& user, const std::string& password);

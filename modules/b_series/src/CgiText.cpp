@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "SeriesTraits.h"
+
 namespace bseries {
 
 namespace {
@@ -28,7 +30,9 @@ std::string ExtractCgiValue(const std::string& text, const std::string& key) {
   if (text.empty() || key.empty()) return std::string();
   const size_t at = text.find(key);
   if (at == std::string::npos || at == 0) return std::string();
-  return ValueAfterKey(text, at, key.size(), false);
+  std::string value = ValueAfterKey(text, at, key.size(), false);
+  if constexpr (kCgiValuesDropDoubleQuotes) value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+  return value;
 }
 
 std::string ExtractUpperCgiValue(const std::string& upperText, const std::string& key) {

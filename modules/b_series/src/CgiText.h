@@ -5,8 +5,8 @@
 // var alias='cam1'; and values are cut out of them by key.
 namespace bseries {
 
-// The value after key (plus one character, the '=') up to the next ';', single quotes removed.
-// Empty when the key is missing or starts the text.
+// The value after key (plus one character, the '=') up to the next ';', single quotes removed
+// (and double quotes in the L build). Empty when the key is missing or starts the text.
 std::string ExtractCgiValue(const std::string& text, const std::string& key);
 
 // As ExtractCgiValue for a reply the caller has upper-cased: the key is upper-cased too; without

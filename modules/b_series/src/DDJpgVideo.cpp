@@ -8,6 +8,7 @@
 #include <gdiplus.h>
 
 #include "OsdLayout.h"
+#include "SeriesTraits.h"
 
 namespace bseries {
 
@@ -50,8 +51,10 @@ CDDJpgVideo::~CDDJpgVideo() {
   if (gdiplusStarted_) Gdiplus::GdiplusShutdown(gdiplusToken_);
 }
 
-void CDDJpgVideo::SetWindow(HWND window) {
+int CDDJpgVideo::SetWindow(HWND window) {
   if (window_.exchange(window) != window) dropWindowDc_ = true;
+  if constexpr (kUsesDirectDraw) return directDraw_.Prepare(window);
+  return 1;
 }
 
 void CDDJpgVideo::SetTexts(const char* first, const char* second, const char* address, unsigned flags) {
@@ -96,6 +99,7 @@ int CDDJpgVideo::Draw(const uint8_t* jpeg, size_t length, PictureRecorder* recor
   {
     NamedMutexHold hold(drawLock_);
     Render(jpeg, length);
+    directDraw_.ClearReady();
   }
   if (recorder) {
     recorder->MarkHasVideo();

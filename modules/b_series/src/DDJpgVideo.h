@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "DirectDrawPrimary.h"
 #include "JpegDibDecoder.h"
 #include "NamedMutex.h"
 #include "PictureRecorder.h"
@@ -34,8 +35,9 @@ class CDDJpgVideo {
   CDDJpgVideo(const CDDJpgVideo&) = delete;
   CDDJpgVideo& operator=(const CDDJpgVideo&) = delete;
 
-  // A null window stops drawing.
-  void SetWindow(HWND window);
+  // A null window stops drawing. The L build also sets up its DirectDraw objects for the window
+  // (releasing those of the last window): 1 when that succeeded, else 0. The B build: 1.
+  int SetWindow(HWND window);
   // Null texts stand for empty ones; the OSD flags come from the low bits of flags.
   void SetTexts(const char* first, const char* second, const char* address, unsigned flags);
   void SetOsdFlags(unsigned flags);
@@ -51,6 +53,7 @@ class CDDJpgVideo {
   int Draw(const uint8_t* jpeg, size_t length, PictureRecorder* recorder);
 
   int Width() const { return width_; }
+  const CDirectDrawPrimary& DirectDraw() const { return directDraw_; }
   int Height() const { return height_; }
 
  private:
@@ -90,6 +93,7 @@ class CDDJpgVideo {
   std::atomic<HWND> window_{nullptr};
 
   JpegDibDecoder decoder_;
+  CDirectDrawPrimary directDraw_;
 
   // Used on the drawing thread only.
   bool familyLooked_ = false;

@@ -5,6 +5,7 @@
 
 #include "CgiText.h"
 #include "DeviceInfo.h"
+#include "SeriesTraits.h"
 
 namespace bseries {
 
@@ -36,11 +37,17 @@ int ParseFactoryParams(const std::string& reply, FactoryConfig* record) {
   FactoryConfig read = *record;
   CopyField(read.productId, ExtractCgiValue(body, "pid").c_str());
   CopyField(read.modelId, ExtractCgiValue(body, "mid").c_str());
+  if constexpr (kLSeries) {
+    CopyField(read.serialNumber, ExtractCgiValue(body, "sn").c_str());
+    CopyField(read.macAddress, ExtractCgiValue(body, "mac").c_str());
+  }
   CopyField(read.ddnsServer, ExtractCgiValue(body, "zk_ddns_svr").c_str());
   read.ddnsPort = static_cast<int32_t>(std::strtol(ExtractCgiValue(body, "zk_ddns_port").c_str(), nullptr, 10));
   const std::string interval = ExtractCgiValue(body, "zk_ddns_interval");
   const long cameraInterval = std::strtol(interval.c_str(), nullptr, 10);
-  read.ddnsInterval = interval.empty() || cameraInterval < 0 ? kIntervalUnknown : static_cast<int32_t>(cameraInterval / 100);
+  const long scale = kDdnsIntervalScaled ? 100 : 1;
+  read.ddnsInterval =
+      interval.empty() || cameraInterval < 0 ? kIntervalUnknown : static_cast<int32_t>(cameraInterval / scale);
   CopyField(read.ddnsHost, ExtractCgiValue(body, "zk_ddns_name").c_str());
   CopyField(read.ddnsAccount, ExtractCgiValue(body, "zk_ddns_user").c_str());
   CopyField(read.ddnsPassword, ExtractCgiValue(body, "zk_ddns_pwd").c_str());
@@ -56,7 +63,7 @@ std::string FactoryParamsQuery(const FactoryConfig& record) {
   if (!mac.empty()) query += "&mac=" + PercentEncode(mac);
   query += "&zk_ddns_svr=" + PercentEncode(FieldText(record.ddnsServer));
   query += "&zk_ddns_port=" + std::to_string(record.ddnsPort);
-  int64_t interval = static_cast<int64_t>(record.ddnsInterval) * 100;
+  int64_t interval = static_cast<int64_t>(record.ddnsInterval) * (kDdnsIntervalScaled ? 100 : 1);
   if (interval < 0) interval = kDefaultDdnsInterval;
   query += "&zk_ddns_interval=" + std::to_string(interval);
   query += "&zk_ddns_name=" + PercentEncode(FieldText(record.ddnsHost));

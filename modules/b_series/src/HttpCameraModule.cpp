@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "DirectDrawPrimary.h"
 #include "HttpCameraSession.h"
 #include "LibraryState.h"
 #include "ModuleClock.h"
@@ -38,6 +39,11 @@ CHttpCameraModule::~CHttpCameraModule() {
 SessionPtr CHttpCameraModule::SessionOf(LoginHandle handle) { return Library().handles.Find(handle); }
 
 int CHttpCameraModule::Init(char*, unsigned, unsigned, void* options) {
+  // The L build takes its settings only on a display driver that can blit FOURCC surfaces and
+  // stretch; elsewhere the frame-rate block stays unset.
+  if constexpr (kUsesDirectDraw) {
+    if (!HasDirectDrawBlit()) return 0;
+  }
   RecordingRates rates = kDefaultRecordingRates;
   if (options) std::memcpy(&rates, options, sizeof rates);
   Library().SetRates(rates);
@@ -268,8 +274,8 @@ void CHttpCameraModule::SearchTrampoline(const SearchReply& reply, void* module)
   block.items[DeviceSearchBlock::kPort] = texts.port;
   block.items[DeviceSearchBlock::kReserved4] = empty;
   block.items[DeviceSearchBlock::kReserved5] = empty;
-  block.items[DeviceSearchBlock::kRaw6] = reinterpret_cast<char*>(texts.raw77);
-  block.items[DeviceSearchBlock::kRaw7] = reinterpret_cast<char*>(texts.raw81);
+  block.items[DeviceSearchBlock::kRaw6] = reinterpret_cast<char*>(texts.raw1);
+  block.items[DeviceSearchBlock::kRaw7] = reinterpret_cast<char*>(texts.raw2);
   block.items[DeviceSearchBlock::kMask] = texts.mask;
   block.items[DeviceSearchBlock::kGateway] = texts.gateway;
   block.items[DeviceSearchBlock::kDns] = texts.dns;

@@ -1,12 +1,31 @@
 #include "HttpCameraSearch.h"
 
+#include <cstring>
+
 #include "SearchDestination.h"
+#include "SeriesTraits.h"
 
 namespace bseries {
 namespace {
 
 constexpr DWORD kPollMs = 50;
 constexpr DWORD kListenerEndWaitMs = 2000;
+constexpr size_t kSettingsAnswerBytes = 328;
+constexpr size_t kSettingsResultAt = 324;
+constexpr uint32_t kSettingsApplied = 0x8000;
+constexpr uint32_t kSettingsRefused = 0x8001;
+constexpr uint32_t kSettingsFailed = 0x8002;
+
+// Waits up to milliseconds for a datagram on the socket: its length, or 0 when none came.
+int ReceiveWithin(SOCKET s, uint8_t* buffer, size_t capacity, DWORD milliseconds) {
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(s, &readable);
+  timeval wait = {static_cast<long>(milliseconds / 1000), static_cast<long>((milliseconds % 1000) * 1000)};
+  if (select(0, &readable, nullptr, nullptr, &wait) != 1) return 0;
+  const int received = recvfrom(s, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0, nullptr, nullptr);
+  return received > 0 ? received : 0;
+}
 
 SOCKET MakeBroadcastSocket() {
   SOCKET s = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
@@ -28,7 +47,7 @@ bool SendAll(SOCKET s, const uint8_t* data, size_t length, const sockaddr_in& to
 }  // namespace
 
 CHttpCameraSearch::CHttpCameraSearch(DWORD listenWindowMs)
-    : windowMs_(listenWindowMs), probe_(kSearchProbeBytes, 0) {}
+    : windowMs_(listenWindowMs), probe_(BuildSearchProbe()) {}
 
 CHttpCameraSearch::~CHttpCameraSearch() {
   HANDLE listener;
@@ -102,16 +121,36 @@ int CHttpCameraSearch::Send(int mode) {
 
 int CHttpCameraSearch::SendNetworkSettings(const uint8_t* packet, size_t length) {
   sockaddr_in destination;
-  {
+  if constexpr (kLSeries) {
+    if (!ResolveSearchDestination(&destination)) return 0;
+  } else {
     std::lock_guard<std::mutex> hold(mutex_);
     if (!destinationSet_) return 0;
     destination = destination_;
   }
   SOCKET s = MakeBroadcastSocket();
   if (s == INVALID_SOCKET) return 0;
-  const bool sent = SendAll(s, packet, length, destination);
+  int result = SendAll(s, packet, length, destination) ? 1 : 0;
+  if (kLSeries && result == 1) result = AwaitSettingsAnswer(s);
   closesocket(s);
-  return sent ? 1 : 0;
+  return result;
+}
+
+// Every answer of the window is looked at: one that is too short, or carries another result,
+// is not the camera's verdict on this packet.
+int CHttpCameraSearch::AwaitSettingsAnswer(SOCKET s) {
+  uint8_t answer[kSearchReceiveBytes];
+  const ULONGLONG deadline = GetTickCount64() + windowMs_;
+  for (ULONGLONG now = GetTickCount64(); now < deadline; now = GetTickCount64()) {
+    const int received = ReceiveWithin(s, answer, sizeof answer, static_cast<DWORD>(deadline - now));
+    if (received < static_cast<int>(kSettingsAnswerBytes)) continue;
+    const uint32_t code = answer[kSettingsResultAt] | (answer[kSettingsResultAt + 1] << 8) |
+                          (answer[kSettingsResultAt + 2] << 16) | (static_cast<uint32_t>(answer[kSettingsResultAt + 3]) << 24);
+    if (code == kSettingsApplied) return 1;
+    if (code == kSettingsRefused) return -1;
+    if (code == kSettingsFailed) return -2;
+  }
+  return 0;
 }
 
 DWORD WINAPI CHttpCameraSearch::ListenerMain(void* self) {
@@ -135,6 +174,7 @@ SOCKET CHttpCameraSearch::NextListenSocket() {
 
 void CHttpCameraSearch::Listen() {
   uint8_t datagram[kSearchReceiveBytes];
+  char previousAddress[sizeof SearchReply::address] = "";
   for (SOCKET s = NextListenSocket(); s != INVALID_SOCKET; s = NextListenSocket()) {
     fd_set readable;
     FD_ZERO(&readable);
@@ -144,7 +184,12 @@ void CHttpCameraSearch::Listen() {
     const int received = recvfrom(s, reinterpret_cast<char*>(datagram), sizeof datagram, 0, nullptr, nullptr);
     if (received <= 0) continue;
     SearchReply reply;
-    if (ParseSearchReply(datagram, static_cast<size_t>(received), &reply)) Deliver(reply);
+    if (!ParseSearchReply(datagram, static_cast<size_t>(received), &reply)) continue;
+    if (kSearchSkipsRepeatedAddress) {
+      if (std::strcmp(reply.address, previousAddress) == 0) continue;
+      std::memcpy(previousAddress, reply.address, sizeof previousAddress);
+    }
+    Deliver(reply);
   }
 }
 

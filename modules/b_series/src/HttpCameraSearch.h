@@ -12,10 +12,11 @@ namespace bseries {
 // Receives each camera's answer, on the listener thread; the reply lives only for the call.
 using SearchResultCallback = void (*)(const SearchReply& reply, void* receiver);
 
-// The library's one LAN search: broadcasts the "MO_I" probe and passes every answer that
-// arrives within the listening window to the receiver. Each probe has a socket of its own and
-// closes the previous probe's; a probe sent while the listener runs restarts its window on the
-// new socket. Also sends the network-settings packet that changes a found camera's address.
+// The library's one LAN search: broadcasts the series' probe and passes every answer that
+// arrives within the listening window to the receiver (the L build skips an answer from the
+// address of the one before it). Each probe has a socket of its own and closes the previous
+// probe's; a probe sent while the listener runs restarts its window on the new socket. Also sends
+// the network-settings packet that changes a found camera's address.
 class CHttpCameraSearch {
  public:
   static constexpr DWORD kListenWindowMs = 2000;
@@ -33,8 +34,10 @@ class CHttpCameraSearch {
   // Mode 0 builds the probe afresh; another mode sends it as it stands.
   int Send(int mode);
 
-  // 1 when the whole packet was sent to the last probe's destination; 0 otherwise (also
-  // before any probe).
+  // B build: 1 when the whole packet was sent to the last probe's destination; 0 otherwise
+  // (also before any probe). L build: the packet goes to the search destination, and the
+  // camera's answer within the listening window decides: 1 applied (0x8000), -1 (0x8001) and
+  // -2 (0x8002) not applied; 0 when it could not be sent or no answer came.
   int SendNetworkSettings(const uint8_t* packet, size_t length);
 
   bool Listening() const;
@@ -45,6 +48,8 @@ class CHttpCameraSearch {
   // The socket to read next, or INVALID_SOCKET when the window is over (the listener then ends).
   SOCKET NextListenSocket();
   void Deliver(const SearchReply& reply);
+  // The L cameras' answer to a network-settings packet, read on the socket that sent it.
+  int AwaitSettingsAnswer(SOCKET socket);
 
   const DWORD windowMs_;
   mutable std::mutex mutex_;

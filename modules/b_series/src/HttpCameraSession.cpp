@@ -80,6 +80,10 @@ void CHttpCameraSession::SetPictureMode(uint8_t mode) {
 }
 
 int CHttpCameraSession::Login(const char* user, const char* password, const char* host, unsigned short port) {
+  if (!CredentialsUsable(user, password)) {
+    PostEvent(DEV_EVENT_AUTH_FAILED, kLoginEventValue);
+    return 0;
+  }
   DeviceInfo info{};
   CopyField(info.resolvedAddress, host);
   CopyField(info.host, host);
@@ -142,7 +146,7 @@ int CHttpCameraSession::StartLive() {
   state_ = kSessionIdle;
   ValidateRect(window, nullptr);
 
-  auto link = std::make_shared<CHttpCameraLink>();
+  std::shared_ptr<CHttpCameraLink> link = MakeSeriesLink();
   link->SetLinkCodeCallback(&CHttpCameraSession::OnLinkCode, this);
   link->SetFrameCallbacks(&CHttpCameraSession::OnLinkFrame, &CHttpCameraSession::OnLinkAudio, this);
   link->SetReconnectPacing(reconnectPacing_);
@@ -428,15 +432,16 @@ void CHttpCameraSession::StoreSnapshot(const uint8_t* jpeg, size_t length) {
 int CHttpCameraSession::PtzCommand(int operation, unsigned preset, int oneStep) {
   if (!Link()) return -1;
   const DeviceInfo info = Info();
-  if (info.seriesLetter != kPtzSeriesLetter) return 1;
-  if (operation == kPtzOperationCentre) return PtzCenter();
+  if (info.seriesLetter != kSeriesLetter) return 1;
+  if (operation == kPtzOperationStop && kPtzStopSendsNothing) return 1;
+  if (operation == kPtzOperationCentre && !kLSeries) return PtzCenter();
   return SendDecoderControl(CameraCommandForOperation(operation, preset, lastPtzCommand_), oneStep, info);
 }
 
 int CHttpCameraSession::PtzPatrol(int onSwitch) {
   if (!Link()) return -1;
   const DeviceInfo info = Info();
-  if (info.seriesLetter != kPtzSeriesLetter) return 0;
+  if (info.seriesLetter != kSeriesLetter) return 0;
   const int command = onSwitch == 1 ? kCameraPatrolOn : onSwitch == 0 ? kCameraPatrolOff : 0;
   return SendDecoderControl(command, 0, info);
 }
@@ -449,7 +454,7 @@ int CHttpCameraSession::PtzCenter() {
 int CHttpCameraSession::SendDecoderControl(int command, int oneStep, const DeviceInfo& info) {
   if (info.modeValue < kLiveModeValue) return -2;
   if (!info.resolvedAddress[0] || info.port == 0) return -1;
-  const std::string suffix = oneStep == 0 ? "&onestep=1" : "";
+  const std::string suffix = OneStepSuffix(oneStep, command);
   lastPtzCommand_ = command;
   CHttpTcpClient client(info.resolvedAddress, info.port);
   if (client.Connect(kDecoderControlWindow.first, kDecoderControlWindow.last) <= 0) return -3;

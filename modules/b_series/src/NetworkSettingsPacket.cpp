@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "HttpCameraSearch.h"
+#include "SeriesTraits.h"
 
 namespace bseries {
 namespace {
@@ -50,6 +51,48 @@ void CopyField(uint8_t* to, const char* field, size_t fieldWidth, size_t packetW
   std::memcpy(to, field, FieldLength(field, fieldWidth < packetWidth ? fieldWidth : packetWidth));
 }
 
+// A text field of the L packet keeps a NUL at its end.
+void CopyTextField(uint8_t* to, const char* field, size_t fieldWidth, size_t packetWidth) {
+  CopyField(to, field, fieldWidth, packetWidth - 1);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Exactly 12 hexadecimal digits, nothing else.
+bool ParseMac(const char* field, size_t width, uint8_t* mac) {
+  if (FieldLength(field, width) != 12) return false;
+  for (int i = 0; i < 6; ++i) {
+    const int high = HexDigit(field[2 * i]);
+    const int low = HexDigit(field[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    mac[i] = static_cast<uint8_t>(high * 16 + low);
+  }
+  return true;
+}
+
+bool AddressesOk(const NetworkConfig& config) {
+  uint8_t octets[4];
+  return ParseDottedQuad(config.address, sizeof config.address, octets) &&
+         ParseOptionalAddress(config.mask, sizeof config.mask, octets) &&
+         ParseOptionalAddress(config.gateway, sizeof config.gateway, octets) &&
+         ParseOptionalAddress(config.dns1, sizeof config.dns1, octets);
+}
+
+template <size_t N>
+int SendPacket(CHttpCameraSearch& search, const NetworkConfig& config,
+               bool (*build)(const NetworkConfig&, uint8_t (&)[N])) {
+  uint8_t packet[N];
+  int result = 0;
+  if (build(config, packet)) result = search.SendNetworkSettings(packet, sizeof packet);
+  SecureZeroMemory(packet, sizeof packet);
+  return result;
+}
+
 }  // namespace
 
 bool BuildNetworkSettingsPacket(const NetworkConfig& config, uint8_t (&packet)[kNetworkSettingsBytes]) {
@@ -75,12 +118,30 @@ bool BuildNetworkSettingsPacket(const NetworkConfig& config, uint8_t (&packet)[k
   return true;
 }
 
+bool BuildLNetworkSettingsPacket(const NetworkConfig& config, uint8_t (&packet)[kLNetworkSettingsBytes]) {
+  std::memset(packet, 0, sizeof packet);
+  uint8_t mac[6];
+  if (!AddressesOk(config) || !ParseMac(config.deviceId, sizeof config.deviceId, mac)) return false;
+  const uint8_t tag[4] = {0x44, 0x48, 0x02, 0x01};
+  std::memcpy(packet, tag, sizeof tag);
+  CopyTextField(packet + 4, config.address, sizeof config.address, 16);
+  CopyTextField(packet + 20, config.mask, sizeof config.mask, 16);
+  CopyTextField(packet + 36, config.gateway, sizeof config.gateway, 16);
+  CopyTextField(packet + 68, config.dns1, sizeof config.dns1, 16);
+  std::memcpy(packet + 84, mac, sizeof mac);
+  const uint16_t port = static_cast<uint16_t>(config.httpPort & 0xFFFF);
+  packet[90] = static_cast<uint8_t>(port & 0xFF);
+  packet[91] = static_cast<uint8_t>(port >> 8);
+  CopyTextField(packet + 92, config.deviceId, sizeof config.deviceId, 13);
+  CopyTextField(packet + 236, config.account, sizeof config.account, 13);
+  CopyTextField(packet + 268, config.password, sizeof config.password, 13);
+  packet[301] = static_cast<uint8_t>(config.addressMethod & 0xFF);
+  return true;
+}
+
 int SendNetworkConfig(CHttpCameraSearch& search, const NetworkConfig& config) {
-  uint8_t packet[kNetworkSettingsBytes];
-  int result = 0;
-  if (BuildNetworkSettingsPacket(config, packet)) result = search.SendNetworkSettings(packet, sizeof packet);
-  SecureZeroMemory(packet, sizeof packet);
-  return result;
+  if constexpr (kLSeries) return SendPacket<kLNetworkSettingsBytes>(search, config, &BuildLNetworkSettingsPacket);
+  return SendPacket<kNetworkSettingsBytes>(search, config, &BuildNetworkSettingsPacket);
 }
 
 }  // namespace bseries

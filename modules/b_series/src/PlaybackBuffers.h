@@ -4,15 +4,17 @@
 #include <functional>
 #include <vector>
 
-// The speaker side of listening: two output buffers of 2,560 bytes that take turns at the sound
-// output, and a pending store of up to 5,120 bytes. Playback starts once two blocks are stored,
-// so the output always has the next buffer queued; later blocks refill whichever buffer the
-// output hands back.
+#include "SeriesTraits.h"
+
+// The speaker side of listening: two output buffers (2,560 bytes in the B build, 8,192 in the L
+// build) that take turns at the sound output, and a pending store of two buffers' worth.
+// Playback starts once the store is full, so the output always has the next buffer queued;
+// later blocks refill whichever buffer the output hands back.
 namespace bseries {
 
 class PlaybackBuffers {
  public:
-  static constexpr size_t kBufferBytes = 2560;
+  static constexpr size_t kBufferBytes = kPlaybackBufferBytes;
   static constexpr size_t kPendingLimit = 2 * kBufferBytes;
 
   // Hands buffer (0 or 1) to the output with its first `length` bytes filled. False when the

@@ -1,5 +1,7 @@
 #include "PtzCodes.h"
 
+#include "SeriesTraits.h"
+
 namespace bseries {
 
 int PtzOperationForApiCommand(unsigned command) {
@@ -25,10 +27,10 @@ int PtzOperationForApiCommand(unsigned command) {
 
 int CameraCommandForOperation(int operation, unsigned preset, int lastCommand) {
   switch (operation) {
-    case 0: return 2;
-    case 1: return 0;
-    case 2: return 6;
-    case 3: return 4;
+    case 0: return kPtzUpCode;
+    case 1: return kPtzDownCode;
+    case 2: return kPtzLeftCode;
+    case 3: return kPtzRightCode;
     case 4: return 93;
     case 5: return 92;
     case 6: return 91;
@@ -43,6 +45,11 @@ int CameraCommandForOperation(int operation, unsigned preset, int lastCommand) {
     case 22: return 95;
     default: return 0;
   }
+}
+
+const char* OneStepSuffix(int oneStepFlag, int command) {
+  if constexpr (kLSeries) return oneStepFlag == 0 || command == kCameraCentreCommand ? "&onestep=0" : "&onestep=1";
+  return oneStepFlag == 0 ? "&onestep=1" : "";
 }
 
 }  // namespace bseries

@@ -26,4 +26,9 @@ int PtzOperationForApiCommand(unsigned command);
 // The camera's command code for an operation; the stop operation follows the last code sent.
 int CameraCommandForOperation(int operation, unsigned preset, int lastCommand);
 
+// The decoder-control request's one-step switch for a command sent with the one-step flag:
+// the B cameras take "&onestep=1" without the flag and nothing with it; the L cameras take
+// "&onestep=0" without the flag and for the centre command, else "&onestep=1".
+const char* OneStepSuffix(int oneStepFlag, int command);
+
 }  // namespace bseries

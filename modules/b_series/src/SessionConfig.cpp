@@ -14,6 +14,7 @@
 #include "HttpTcpClient.h"
 #include "LibraryState.h"
 #include "NetworkSettingsPacket.h"
+#include "SeriesTraits.h"
 #include "WifiScanReply.h"
 #include "seams/LibraryMessageBox.h"
 
@@ -21,8 +22,6 @@ namespace bseries {
 
 namespace {
 
-// The camera-parameter requests are the B series' own.
-constexpr char kParamSeriesLetter = 'B';
 constexpr DWORD kControlPauseMs = 20;
 constexpr int kPowerFrequencyMode0 = 50;
 constexpr int kPowerFrequencyMode1 = 60;
@@ -71,7 +70,7 @@ int CHttpCameraSession::ReadCameraParams(CameraParamReport* report) {
   *report = CameraParamReport();
   report->values.resolutionCode = kResolutionUnknown;
   const DeviceInfo info = Info();
-  if (info.seriesLetter != kParamSeriesLetter) return 1;
+  if (info.seriesLetter != kSeriesLetter) return 1;
   {
     std::lock_guard<std::mutex> hold(cacheMutex_);
     cache_ = CameraParamCache();
@@ -102,7 +101,7 @@ int CHttpCameraSession::GetConfig(unsigned type, void* record, unsigned size) {
   if (!record) return -1;
   if (type == CFG_DEVICE_IDENTITY) {
     if (size != sizeof(DeviceIdentity)) return -1;
-    if (Info().seriesLetter == kParamSeriesLetter) {
+    if (Info().seriesLetter == kSeriesLetter) {
       CheckBrand();
       if (BrandMatches()) {
         DeviceIdentity identity{};
@@ -262,7 +261,7 @@ int CHttpCameraSession::SendCameraRequest(const std::string& request) {
 int CHttpCameraSession::ApplyCameraParams(const CameraOperation& operation) {
   if (!Link()) return -1;
   const DeviceInfo info = Info();
-  if (info.seriesLetter != kParamSeriesLetter) return 1;
+  if (info.seriesLetter != kSeriesLetter) return 1;
   auto control = [&](int param, int value) {
     const int result = SendCameraRequest(CameraControlRequest(CameraControlQuery(param, value), info.account, info.password));
     Sleep(kControlPauseMs);

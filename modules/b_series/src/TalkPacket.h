@@ -2,13 +2,15 @@
 #include <cstdint>
 #include <vector>
 
-// The operator's voice on its way to the camera: one captured buffer of 320 samples as 160 bytes
-// of ADPCM, sent on the video connection as a 200-byte "MO_V" packet of op 3.
+#include "SeriesTraits.h"
+
+// The operator's voice on its way to the camera: one captured buffer (kTalkCaptureBytes of PCM)
+// as a quarter of its size in ADPCM. A B camera takes it on the video connection as a 200-byte
+// "MO_V" packet of op 3; an L camera on the live stream's connection as a 288-byte packet.
 namespace bseries {
 
-constexpr size_t kTalkAdpcmBytes = 160;
-constexpr size_t kTalkCaptureBytes = 640;  // what the microphone buffer holds
-constexpr size_t kTalkWireBytes = 200;
+constexpr size_t kBTalkWireBytes = 200;
+constexpr size_t kLTalkWireBytes = 288;
 
 struct TalkPacket {
   uint32_t tick = 0;    // tick count of the capture, ms
@@ -19,6 +21,7 @@ struct TalkPacket {
   uint8_t data[kTalkAdpcmBytes] = {};
 };
 
+// The packet as this build's cameras take it.
 std::vector<uint8_t> BuildTalkWirePacket(const TalkPacket& packet);
 
 }  // namespace bseries

@@ -5,6 +5,7 @@
 
 #include "CgiText.h"
 #include "DeviceInfo.h"
+#include "SeriesTraits.h"
 
 namespace bseries {
 
@@ -25,6 +26,13 @@ std::string EntryValue(const std::string& reply, const std::string& key) {
   return ExtractBetween(reply, key, ";");
 }
 
+// The text between key and the next "\";"; empty when either is missing.
+std::string QuotedEntryValue(const std::string& reply, const std::string& key) {
+  const size_t at = reply.find(key);
+  if (at == std::string::npos || reply.find("\";", at + key.size()) == std::string::npos) return std::string();
+  return ExtractBetween(reply, key, "\";");
+}
+
 }  // namespace
 
 bool ParseWifiScan(const std::string& reply, WifiScanResult* record) {
@@ -35,11 +43,13 @@ bool ParseWifiScan(const std::string& reply, WifiScanResult* record) {
   if (count > kMaxAccessPoints) count = kMaxAccessPoints;
   record->entries[0].accessPointCount = static_cast<int32_t>(count);
   for (int i = 0; i < count; ++i) {
-    const std::string bssid = EntryValue(reply, Indexed("ap_bssid[%i]=", i));
+    // The L cameras name no BSSID: the SSID (in double quotes) stands in both fields.
+    const std::string bssid = kLSeries ? QuotedEntryValue(reply, Indexed("ap_ssid[%i] =\"", i))
+                                       : EntryValue(reply, Indexed("ap_bssid[%i]=", i));
     if (bssid.empty()) continue;
     WifiScanEntry& entry = record->entries[i];
     CopyField(entry.bssid, bssid.c_str());
-    CopyField(entry.ssid, EntryValue(reply, Indexed("ap_ssid[%i]=", i)).c_str());
+    CopyField(entry.ssid, kLSeries ? bssid.c_str() : EntryValue(reply, Indexed("ap_ssid[%i]=", i)).c_str());
     entry.mode = static_cast<int32_t>(std::strtol(EntryValue(reply, Indexed("ap_mode[%i]=", i)).c_str(), nullptr, 10));
     entry.accessPointCount = static_cast<int32_t>(count);
   }

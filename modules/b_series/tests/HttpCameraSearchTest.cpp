@@ -43,10 +43,10 @@ TEST(SearchPacketsTest, ReplyFieldsAreReadBoundedAtTheirOffsets) {
   EXPECT_STREQ(reply.gateway, "192.168.1.1");
   EXPECT_STREQ(reply.dns, "8.8.4.4");
   EXPECT_STREQ(reply.port, "8080");
-  EXPECT_EQ(std::memcmp(reply.raw77, "x\0\0y", 4), 0);
-  EXPECT_EQ(reply.raw77[4], 0);
-  EXPECT_EQ(reply.raw81[3], 'z');
-  EXPECT_EQ(reply.raw81[4], 0);
+  EXPECT_EQ(std::memcmp(reply.raw1, "x\0\0y", 4), 0);
+  EXPECT_EQ(reply.raw1[4], 0);
+  EXPECT_EQ(reply.raw2[3], 'z');
+  EXPECT_EQ(reply.raw2[4], 0);
   EXPECT_EQ(reply.flag[0], 0x5A);
   EXPECT_EQ(reply.flag[1], 0);
 
