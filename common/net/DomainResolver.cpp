@@ -55,14 +55,10 @@ bool SetBlocking(SOCKET socket, bool blocking) {
 }  // namespace
 
 DomainResolver::DomainResolver(RedirectForm form, Lookup lookup)
-    : form_(form), lookup_(lookup ? lookup : &LookUpIPv4) {
-  WSADATA data;
-  winsockStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-}
+    : form_(form), lookup_(lookup ? lookup : &LookUpIPv4) {}
 
 DomainResolver::~DomainResolver() {
   CloseSocket();
-  if (winsockStarted_) WSACleanup();
 }
 
 bool DomainResolver::InitSocket() {

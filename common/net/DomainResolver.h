@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "WinsockSession.h"
 #include "net/RedirectHost.h"
 
 namespace wvnet {
@@ -44,7 +45,7 @@ class DomainResolver {
 
   RedirectForm form_;
   Lookup lookup_;
-  bool winsockStarted_ = false;
+  wv::WinsockSession winsock_;
   SOCKET socket_ = INVALID_SOCKET;
 };
 

@@ -2,8 +2,8 @@
 
 namespace ferrylink {
 
-IdTable<CTranslateClient>& ClientRegistry() {
-  static IdTable<CTranslateClient>* registry = new IdTable<CTranslateClient>();
+wv::IdTable<CTranslateClient>& ClientRegistry() {
+  static wv::IdTable<CTranslateClient>* registry = new wv::IdTable<CTranslateClient>();
   return *registry;
 }
 

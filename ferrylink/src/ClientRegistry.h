@@ -6,7 +6,7 @@ namespace ferrylink {
 
 // Every relay client the library made, by handle. Never destroyed: at process exit the
 // clients' threads are already gone and nothing may wait for them.
-IdTable<CTranslateClient>& ClientRegistry();
+wv::IdTable<CTranslateClient>& ClientRegistry();
 
 // Client handles cross the interface as opaque pointers holding the registry ID.
 inline void* HandleFromId(uint32_t id) { return reinterpret_cast<void*>(uintptr_t(id)); }

@@ -40,7 +40,7 @@ class CTranslateClient {
   bool RunSetup(const RelayRecord& record);
   void ForwardDatagram(const uint8_t* bytes, size_t length);
 
-  WinsockSession winsock_;
+  wv::WinsockSession winsock_;
   CTunnelListener listener_;
   CMulticastReceiver receiver_;
   CRelayConnection link_;

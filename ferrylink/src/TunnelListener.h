@@ -58,7 +58,7 @@ class CTunnelListener {
   bool started_ = false;
   Thread acceptThread_;
   std::vector<std::unique_ptr<Thread>> workers_;
-  IdTable<TunnelConnection> connections_{kMaxConnections};
+  wv::IdTable<TunnelConnection> connections_{kMaxConnections};
   std::atomic<long> outstanding_{0};
 };
 

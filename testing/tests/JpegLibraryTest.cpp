@@ -8,65 +8,27 @@
 #include <jpeglib.h>
 #include <transupp.h>
 
+#include "support/JpegCodec.h"
+
+using testing_support::DecodeJpeg;
+using testing_support::EncodeJpeg;
+using testing_support::RgbPicture;
+
 namespace {
 
-constexpr int kWidth = 64, kHeight = 32;
-
 // Left half red, right half blue.
-std::vector<unsigned char> TwoColourImage() {
-  std::vector<unsigned char> rgb(kWidth * kHeight * 3);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      unsigned char* p = &rgb[(y * kWidth + x) * 3];
-      p[0] = x < kWidth / 2 ? 230 : 10;
-      p[2] = x < kWidth / 2 ? 10 : 230;
+RgbPicture TwoColourImage() {
+  RgbPicture picture;
+  picture.width = 64;
+  picture.height = 32;
+  picture.rgb.assign(64 * 32 * 3, 0);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      uint8_t* p = const_cast<uint8_t*>(picture.Pixel(x, y));
+      p[0] = x < 32 ? 230 : 10;
+      p[2] = x < 32 ? 10 : 230;
     }
-  return rgb;
-}
-
-std::vector<unsigned char> Encode(const std::vector<unsigned char>& rgb) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 90, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(&rgb[cinfo.next_scanline * kWidth * 3]);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::vector<unsigned char> jpeg(out, out + size);
-  free(out);
-  return jpeg;
-}
-
-std::vector<unsigned char> Decode(const std::vector<unsigned char>& jpeg) {
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, jpeg.data(), jpeg.size());
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  std::vector<unsigned char> rgb(cinfo.output_width * cinfo.output_height * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = &rgb[cinfo.output_scanline * cinfo.output_width * 3];
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return rgb;
+  return picture;
 }
 
 std::vector<unsigned char> MirrorLosslessly(const std::vector<unsigned char>& jpeg) {
@@ -108,25 +70,29 @@ std::vector<unsigned char> MirrorLosslessly(const std::vector<unsigned char>& jp
 TEST(JpegLibrary, IsTheVersion8Api) { EXPECT_EQ(JPEG_LIB_VERSION, 80); }
 
 TEST(JpegLibrary, RoundTripKeepsThePicture) {
-  std::vector<unsigned char> jpeg = Encode(TwoColourImage());
+  std::vector<uint8_t> jpeg = EncodeJpeg(TwoColourImage(), 90);
   ASSERT_GT(jpeg.size(), 100u);
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);
-  std::vector<unsigned char> rgb = Decode(jpeg);
-  const unsigned char* left = &rgb[(16 * kWidth + 8) * 3];
-  const unsigned char* right = &rgb[(16 * kWidth + 56) * 3];
-  EXPECT_GT(left[0], 200);
-  EXPECT_LT(left[2], 50);
-  EXPECT_LT(right[0], 50);
-  EXPECT_GT(right[2], 200);
+  RgbPicture back = DecodeJpeg(jpeg.data(), jpeg.size());
+  ASSERT_EQ(back.width, 64);
+  EXPECT_GT(back.Pixel(8, 16)[0], 200);
+  EXPECT_LT(back.Pixel(8, 16)[2], 50);
+  EXPECT_LT(back.Pixel(56, 16)[0], 50);
+  EXPECT_GT(back.Pixel(56, 16)[2], 200);
 }
 
 TEST(JpegLibrary, LosslessMirrorSwapsTheHalves) {
-  std::vector<unsigned char> rgb = Decode(MirrorLosslessly(Encode(TwoColourImage())));
-  const unsigned char* left = &rgb[(16 * kWidth + 8) * 3];
-  const unsigned char* right = &rgb[(16 * kWidth + 56) * 3];
-  EXPECT_LT(left[0], 50);
-  EXPECT_GT(left[2], 200);
-  EXPECT_GT(right[0], 200);
-  EXPECT_LT(right[2], 50);
+  std::vector<uint8_t> mirrored = MirrorLosslessly(EncodeJpeg(TwoColourImage(), 90));
+  RgbPicture back = DecodeJpeg(mirrored.data(), mirrored.size());
+  ASSERT_EQ(back.width, 64);
+  EXPECT_LT(back.Pixel(8, 16)[0], 50);
+  EXPECT_GT(back.Pixel(8, 16)[2], 200);
+  EXPECT_GT(back.Pixel(56, 16)[0], 200);
+  EXPECT_LT(back.Pixel(56, 16)[2], 50);
+}
+
+TEST(JpegLibrary, ANonJpegDecodesToNothing) {
+  const char junk[] = "not a picture at all";
+  EXPECT_EQ(DecodeJpeg(junk, sizeof junk).width, 0);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <winsock2.h>
 
+#include "WinsockSession.h"
+
 #include <string>
 
 // A local user of a tunnel port: a TCP connection to 127.0.0.1.
@@ -26,10 +28,4 @@ class LoopbackClient {
 };
 
 // Winsock for a test program's own sockets.
-struct WinsockForTests {
-  WinsockForTests() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-  }
-  ~WinsockForTests() { WSACleanup(); }
-};
+using WinsockForTests = wv::WinsockSession;

@@ -1,6 +1,7 @@
 #include "CameraAudio.h"
 
 #include <gtest/gtest.h>
+#include <mmsystem.h>
 
 #include <chrono>
 #include <cmath>
@@ -136,6 +137,9 @@ TEST(TalkPacketTest, WirePacketCarriesTheFieldsAtTheirOffsets) {
 
 // The real waveOut and waveIn on the machine's (null) sound device.
 TEST(CameraAudioSoundCardTest, ListenAndTalkRunOnTheSystemsDevices) {
+  // The first sound call of a process loads the audio driver, which can take seconds on a busy
+  // machine; the listener's 3 s wait is meant for opening the output, not for that.
+  ASSERT_GT(waveOutGetNumDevs(), 0u);
   CollectingSink sink;
   CCameraAudio audio;
   ASSERT_EQ(audio.StartListen(), 1);

@@ -19,13 +19,15 @@ bool WaitReadable(SOCKET socket, long milliseconds) {
 }  // namespace
 
 FakeHttpServer::FakeHttpServer(unsigned short port, std::string reply) : reply_(std::move(reply)) {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
   listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in local{};
   local.sin_family = AF_INET;
   local.sin_port = htons(port);
   local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // The fixed port may still be held by the closed connections of the previous test.
+  BOOL reuse = TRUE;
+  if (listener_ != INVALID_SOCKET)
+    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
   if (listener_ == INVALID_SOCKET ||
       bind(listener_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
       listen(listener_, 8) != 0) {
@@ -40,7 +42,6 @@ FakeHttpServer::~FakeHttpServer() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (listener_ != INVALID_SOCKET) closesocket(listener_);
-  WSACleanup();
 }
 
 std::string FakeHttpServer::LastRequest() const {

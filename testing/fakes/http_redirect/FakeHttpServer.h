@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "WinsockSession.h"
+
 namespace fakes {
 
 // A web server on 127.0.0.1 that answers every connection with one fixed reply and closes it,
@@ -22,6 +24,7 @@ class FakeHttpServer {
   std::string LastRequest() const;
 
  private:
+  wv::WinsockSession winsock_;
   void Serve();
   void Answer(SOCKET client);
 

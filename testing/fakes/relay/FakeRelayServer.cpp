@@ -49,8 +49,6 @@ struct FakeRelayServer::Link {
 };
 
 FakeRelayServer::FakeRelayServer(RelayScript script) : script_(std::move(script)) {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
   if (script_.livePort == 0) script_.livePort = FreeUdpPort();
   SOCKET listening = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in local{};
@@ -75,7 +73,6 @@ FakeRelayServer::~FakeRelayServer() {
   closesocket(SOCKET(listenSocket_));
   DropLinks();
   for (auto& link : links_) link->thread.join();
-  WSACleanup();
 }
 
 void FakeRelayServer::AcceptLinks() {
@@ -263,8 +260,7 @@ std::string FakeRelayServer::SetupRecord() const {
 }
 
 uint16_t FakeRelayServer::FreeUdpPort() {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
+  wv::WinsockSession winsock;
   SOCKET udp = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   sockaddr_in local{};
   local.sin_family = AF_INET;
@@ -276,7 +272,6 @@ uint16_t FakeRelayServer::FreeUdpPort() {
     port = ntohs(local.sin_port);
   }
   closesocket(udp);
-  WSACleanup();
   return port;
 }
 

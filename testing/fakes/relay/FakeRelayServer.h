@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "WinsockSession.h"
+
 namespace fakes {
 
 constexpr size_t kRelayRecordSize = 1012;
@@ -67,6 +69,7 @@ class FakeRelayServer {
   static uint16_t FreeUdpPort();
 
  private:
+  wv::WinsockSession winsock_;
   struct Link;
   void AcceptLinks();
   void ServeLink(Link* link);

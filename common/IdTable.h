@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-namespace ferrylink {
+namespace wv {
 
 // Objects handed to the outside as 32-bit IDs instead of addresses. IDs run from 0x10000 to
 // 0x7FFFFFFF, are never reused while their object is in the table, and every lookup takes a
@@ -70,4 +70,4 @@ class IdTable {
   size_t capacity_;
 };
 
-}  // namespace ferrylink
+}  // namespace wv

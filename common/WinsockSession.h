@@ -1,9 +1,10 @@
 #pragma once
 #include <winsock2.h>
 
-namespace ferrylink {
+namespace wv {
 
-// Winsock 2.2 held for the lifetime of the owner.
+// Winsock 2.2 held for the lifetime of the owner (Winsock counts its start-ups, so every
+// user can hold its own).
 class WinsockSession {
  public:
   WinsockSession() {
@@ -20,4 +21,4 @@ class WinsockSession {
   bool started_ = false;
 };
 
-}  // namespace ferrylink
+}  // namespace wv
