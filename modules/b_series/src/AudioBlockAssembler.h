@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "NamedMutex.h"
@@ -62,19 +63,21 @@ class AudioBlockAssembler {
   // The L build guards both lists with the library's process-wide mutex.
   class ListLock {
    public:
-    ListLock() : named_(kAudioListsUseDeviceListMutex ? kDeviceListMutexName : nullptr) {}
+    ListLock() {
+      if (kAudioListsUseDeviceListMutex) named_.emplace(kDeviceListMutexName);
+    }
     void lock() {
-      if (kAudioListsUseDeviceListMutex) named_.Lock();
+      if (named_) named_->Lock();
       else own_.lock();
     }
     void unlock() {
-      if (kAudioListsUseDeviceListMutex) named_.Unlock();
+      if (named_) named_->Unlock();
       else own_.unlock();
     }
 
    private:
     std::mutex own_;
-    NamedMutex named_;
+    std::optional<NamedMutex> named_;
   };
 
   std::function<uint32_t()> clock_;

@@ -1,7 +1,8 @@
 #!/bin/sh
-# A recording made through Switchyard and B_QivSDK.dll from the fake camera: a player's
-# demuxer and decoders read it whole, its rate and frame count agree with five seconds of
-# pictures, it carries the camera's sound, and the snapshot is a JPEG picture.
+# A recording made through Switchyard and a build of the module (B_QivSDK.dll or L_QivSDK.dll,
+# as the recording program uses) from a fake camera: a player's demuxer and decoders read it
+# whole, its rate and frame count agree with five seconds of pictures, it carries the camera's
+# sound, and the snapshot is a JPEG picture.
 set -eu
 sample=$1
 root=$(cd "$(dirname "$0")/../../.." && pwd)

@@ -218,7 +218,10 @@ bool FakeBCamera::ReadSome(const ConnectionPtr& connection, std::string& buffer,
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(connection->socket, &readable);
-    timeval wait{0, static_cast<long>(kSliceMs) * 1000};
+    // A slice never runs past the deadline: callers pace their sending with short waits.
+    const ULONGLONG now = GetTickCount64();
+    const ULONGLONG left = now >= deadline ? 0 : deadline - now;
+    timeval wait{0, static_cast<long>(left < kSliceMs ? left : kSliceMs) * 1000};
     const int ready = select(0, &readable, nullptr, nullptr, &wait);
     if (ready < 0) return false;
     if (ready > 0) {
@@ -294,9 +297,51 @@ void FakeBCamera::ServeHttp(const ConnectionPtr& connection, int id, std::string
     }
     return;
   }
+  if (ServeStream(connection, id, request, buffer.substr(end + 4))) return;
   Send(connection, cgi_.Answer(request, Settings()));
   shutdown(connection->socket, SD_SEND);
 }
+
+void FakeBCamera::StreamRoute(const std::string& path, StreamHandler handler) { streams_[path] = std::move(handler); }
+
+bool FakeBCamera::ServeStream(const ConnectionPtr& connection, int id, const std::string& request, std::string rest) {
+  CgiRequest parsed;
+  if (streams_.empty() || !ParseCgiRequest(request, &parsed)) return false;
+  auto route = streams_.find(parsed.path);
+  if (route == streams_.end()) return false;
+  StreamConnection stream(*this, connection, id, std::move(rest));
+  route->second(parsed, stream);
+  return true;
+}
+
+FakeBCamera::StreamConnection::StreamConnection(FakeBCamera& camera, std::shared_ptr<Connection> connection, int id,
+                                                std::string pending)
+    : camera_(camera), connection_(std::move(connection)), id_(id), pending_(std::move(pending)) {}
+
+bool FakeBCamera::StreamConnection::Send(const std::string& bytes) { return camera_.Send(connection_, bytes); }
+
+bool FakeBCamera::StreamConnection::Read(std::string& buffer, DWORD waitMs) {
+  if (!pending_.empty()) {
+    buffer += pending_;
+    pending_.clear();
+    return true;
+  }
+  return camera_.ReadSome(connection_, buffer, waitMs);
+}
+
+void FakeBCamera::StreamConnection::Identify(Channel channel) {
+  std::lock_guard<std::mutex> hold(camera_.mutex_);
+  connection_->channel = channel;
+  connection_->identified = true;
+}
+
+void FakeBCamera::StreamConnection::Log(Channel channel, const std::string& bytes) {
+  camera_.log_.Add(id_, channel, bytes);
+}
+
+bool FakeBCamera::StreamConnection::Silent() const { return camera_.silent_; }
+
+CameraSettings FakeBCamera::StreamConnection::Settings() const { return camera_.Settings(); }
 
 void FakeBCamera::ServeCommand(const ConnectionPtr& connection, int id, std::string buffer) {
   {

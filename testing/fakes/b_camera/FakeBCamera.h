@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -23,9 +24,37 @@ namespace fakes {
 // first bytes, as the camera does: HTTP CGI requests ("GET ", "POST"), the binary command
 // channel ("MO_O") and the video channel ("MO_V"), which streams JPEG pictures at a set rate.
 // Every request is logged byte for byte. A test can raise alarms, drop the video connections
-// or make the camera stop answering.
+// or make the camera stop answering. A camera that answers some requests with a stream adds
+// stream routes for them.
 class FakeBCamera {
+  struct Connection;
+
  public:
+  // The connection a stream route serves, on the connection's own thread.
+  class StreamConnection {
+   public:
+    // False once the peer closed, the camera dropped the connection, or the camera stops.
+    bool Send(const std::string& bytes);
+    // Appends what arrives within waitMs (true also when nothing did); false when the peer
+    // closed, on failure or when the camera stops.
+    bool Read(std::string& buffer, DWORD waitMs);
+    // Counts the connection as one of channel (OpenConnections, DropVideo).
+    void Identify(Channel channel);
+    void Log(Channel channel, const std::string& bytes);
+    bool Silent() const;
+    CameraSettings Settings() const;
+
+   private:
+    friend class FakeBCamera;
+    StreamConnection(FakeBCamera& camera, std::shared_ptr<Connection> connection, int id, std::string pending);
+    FakeBCamera& camera_;
+    std::shared_ptr<Connection> connection_;
+    int id_;
+    std::string pending_;
+  };
+  using StreamHandler = std::function<void(const CgiRequest& request, StreamConnection& connection)>;
+
+
   FakeBCamera();
   ~FakeBCamera();
   FakeBCamera(const FakeBCamera&) = delete;
@@ -39,6 +68,9 @@ class FakeBCamera {
   void SetAccount(const std::string& user, const std::string& password);
   // Routes are added before the first request arrives.
   CgiResponder& Cgi() { return cgi_; }
+  // A GET path answered by a stream: the handler owns the connection until it returns, and the
+  // connection is closed then. Added before the first request arrives.
+  void StreamRoute(const std::string& path, StreamHandler handler);
 
   void SetFrameRate(int framesPerSecond);
   void SetFrameStyle(const FrameStyle& style);
@@ -91,6 +123,8 @@ class FakeBCamera {
   // Logs every whole talk packet at the front of what the module wrote.
   void TakeTalkPackets(int id, std::string& written);
   bool Send(const ConnectionPtr& connection, const std::string& bytes);
+  // True when the request was a stream route's (its handler has served the connection).
+  bool ServeStream(const ConnectionPtr& connection, int id, const std::string& request, std::string rest);
   static void Wake(const ConnectionPtr& connection);
   void ReapThreads();
 
@@ -113,6 +147,7 @@ class FakeBCamera {
   int nextId_ = 1;
 
   CgiResponder cgi_;
+  std::map<std::string, StreamHandler> streams_;
   RequestLog log_;
   std::atomic<int> videoOpens_{0};
   std::atomic<uint64_t> framesSent_{0};

@@ -6,8 +6,9 @@
 
 namespace fakes {
 
-// kTalk: a talk packet ("MO_V" op 3) the module sent on the video channel.
-enum class Channel { kHttp, kCommand, kVideo, kTalk };
+// kTalk: a talk packet the module sent on the video channel ("MO_V" op 3) or on an L camera's
+// live stream. kSound: an L camera's sound stream.
+enum class Channel { kHttp, kCommand, kVideo, kTalk, kSound };
 
 // One request as it arrived, byte for byte: an HTTP request up to its empty line, one command
 // packet, or the video channel's opening request.

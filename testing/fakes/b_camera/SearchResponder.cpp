@@ -39,6 +39,11 @@ void SearchResponder::AddAnswer(std::vector<uint8_t> datagram) {
   answers_.push_back(std::move(datagram));
 }
 
+void SearchResponder::SetAnswerRule(AnswerRule rule) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  rule_ = std::move(rule);
+}
+
 std::vector<SearchResponder::Datagram> SearchResponder::Received() const {
   std::lock_guard<std::mutex> hold(mutex_);
   return received_;
@@ -84,8 +89,12 @@ void SearchResponder::Run() {
     {
       std::lock_guard<std::mutex> hold(mutex_);
       received_.push_back({std::vector<uint8_t>(buffer, buffer + got), from});
-      const bool probe = got == 27 && std::memcmp(buffer, "MO_I", 4) == 0 && buffer[4] == 0 && buffer[5] == 0;
-      if (probe) answers = answers_;
+      if (rule_) {
+        answers = rule_(received_.back().bytes, answers_);
+      } else {
+        const bool probe = got == 27 && std::memcmp(buffer, "MO_I", 4) == 0 && buffer[4] == 0 && buffer[5] == 0;
+        if (probe) answers = answers_;
+      }
     }
     for (const auto& answer : answers) SendTo(answer, from);
   }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,9 +13,13 @@ namespace fakes {
 
 // A camera's side of the LAN search: a UDP socket that answers each "MO_I" probe with the
 // answers it was given, sent back to the probe's sender, and keeps every datagram it received
-// (probes and network-settings packets alike).
+// (probes and network-settings packets alike). Cameras of another series set their own rule.
 class SearchResponder {
  public:
+  // What a received datagram is answered with, given the answers the responder holds.
+  using AnswerRule = std::function<std::vector<std::vector<uint8_t>>(
+      const std::vector<uint8_t>& datagram, const std::vector<std::vector<uint8_t>>& answers)>;
+
   struct Datagram {
     std::vector<uint8_t> bytes;
     sockaddr_in from;
@@ -32,6 +37,7 @@ class SearchResponder {
   std::string Destination() const;
 
   void AddAnswer(std::vector<uint8_t> datagram);
+  void SetAnswerRule(AnswerRule rule);
   std::vector<Datagram> Received() const;
   // Sends one datagram from the responder's socket.
   void SendTo(const std::vector<uint8_t>& datagram, const sockaddr_in& to);
@@ -48,6 +54,7 @@ class SearchResponder {
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::vector<std::vector<uint8_t>> answers_;
+  AnswerRule rule_;
   std::vector<Datagram> received_;
   std::thread thread_;
 };
