@@ -156,6 +156,7 @@ bool CAviRecorder::OpenWriter(const std::string& path, int width, int height) {
   fileHeight_ = height;
   rate_ = RateForWidth(width, rate_);
   openRate_ = rate_;
+  fileSeconds_ = 0;
   writer_->SetVideo(fileWidth_, fileHeight_, rate_, "MJPG");
   return true;
 }
@@ -194,8 +195,18 @@ bool CAviRecorder::SetVideoRate(float measured) {
   } else {
     rate_ = std::min(std::max(measured, kMinMeasuredRate), kMaxMeasuredRate);
   }
-  writer_->SetVideo(fileWidth_, fileHeight_, rate_, "MJPG");
   return true;
+}
+
+// The file's rate is that of the whole file, from the measured intervals between the pictures
+// written to it, so one late picture at the end cannot make the recording play too fast or too
+// slow. The first picture of a file has no interval of its own; until a second one is written
+// the file keeps the rate it was opened with.
+void CAviRecorder::CountWrittenPicture() {
+  const uint32_t pictures = writer_->VideoFrames();
+  if (pictures < 2) return;
+  fileSeconds_ += 1.0 / rate_;
+  writer_->SetVideo(fileWidth_, fileHeight_, (pictures - 1) / fileSeconds_, "MJPG");
 }
 
 bool CAviRecorder::WriteAudio() {
@@ -272,6 +283,7 @@ void CAviRecorder::RecordThread() {
     }
     const bool lengthReached = clock_() - lengthStart > static_cast<uint64_t>(lengthSeconds_) * 1000;
     const bool written = writer_->WriteVideoFrame(slot->data.data(), slot->length);
+    if (written) CountWrittenPicture();
     frames_.Release(slot);
     if (!written || !WriteAudio()) {
       result = kWriteFailed;

@@ -86,6 +86,7 @@ class CAviRecorder : public PictureRecorder {
   bool OpenWriter(const std::string& path, int width, int height);
   // False when the frame is declined (configured rates: it comes too soon after the last one).
   bool SetVideoRate(float measured);
+  void CountWrittenPicture();
   float RateForWidth(int width, float otherwise) const;
   bool WriteAudio();
   bool ThreadRunning() const;
@@ -119,6 +120,7 @@ class CAviRecorder : public PictureRecorder {
   int fileHeight_ = 0;
   float rate_ = 20;
   float openRate_ = 20;
+  double fileSeconds_ = 0;  // measured time from the file's first picture to its last
   int lengthSeconds_ = 3600;
   uint64_t startTime_ = 0;  // of the recording, for its length
 };

@@ -33,8 +33,7 @@ TEST_F(LiveRoad, CameraAlarmsArriveAsAlarmBlocksWithinTheDebounce) {
   StartLive(camera_, window.Handle(), 9);
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 1));
 
-  camera_.SendAlarm(1);
-  camera_.SendAlarm(2);  // within two seconds of the first: swallowed
+  camera_.SendAlarms({1, 2});  // the second within two seconds of the first: swallowed
   ASSERT_TRUE(WaitUntil([&] { return log_.Alarms().size() == 1; }));
   Pause(kPastDebounce);
   camera_.SendAlarm(2);

@@ -125,6 +125,21 @@ TEST_F(AviRecorderTest, MeasuredRateIsKeptBetweenThreeAndTwentyFive) {
   EXPECT_EQ(host_.Ends(), std::vector<bool>(5, true)) << "a stopped recording is done";
 }
 
+// The file's rate covers the whole file: one late picture at the end must not make a
+// recording of two seconds play as if it were several times longer.
+TEST_F(AviRecorderTest, OneLatePictureDoesNotChangeTheFilesRate) {
+  FirstPicture();
+  const std::string path = dir_.File("late.avi");
+  ASSERT_EQ(recorder_.Start(path, 60), 1);
+  Feed(50, 40);
+  Feed(1, 300);
+  recorder_.Stop();
+  const AviFacts facts = ReadAviFacts(path);
+  ASSERT_TRUE(facts.ok);
+  ASSERT_EQ(facts.videoChunks, 51u);
+  EXPECT_NEAR(facts.Fps(), 50 / (49 * 0.040 + 0.300), 0.01) << "50 intervals over 2.26 s";
+}
+
 TEST_F(AviRecorderTest, PicturesTwentyMillisecondsOrLessApartAreNotRecorded) {
   FirstPicture();
   const std::string path = dir_.File("close.avi");

@@ -132,14 +132,18 @@ void FakeBCamera::TakeTalkPackets(int id, std::string& written) {
   }
 }
 
-void FakeBCamera::SendAlarm(uint8_t kind) {
+void FakeBCamera::SendAlarm(uint8_t kind) { SendAlarms({kind}); }
+
+void FakeBCamera::SendAlarms(std::initializer_list<uint8_t> kinds) {
+  std::string packets;
+  for (uint8_t kind : kinds) packets += AlarmPacket(kind);
   std::vector<ConnectionPtr> commands;
   {
     std::lock_guard<std::mutex> hold(mutex_);
     for (auto& entry : connections_)
       if (entry.second->identified && entry.second->channel == Channel::kCommand) commands.push_back(entry.second);
   }
-  for (const ConnectionPtr& connection : commands) Send(connection, AlarmPacket(kind));
+  for (const ConnectionPtr& connection : commands) Send(connection, packets);
 }
 
 void FakeBCamera::DropVideo() {

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <initializer_list>
 #include <vector>
 
 #include "b_camera/CameraSettings.h"
@@ -84,6 +85,8 @@ class FakeBCamera {
 
   // Sends an alarm notification on every open command channel.
   void SendAlarm(uint8_t kind);
+  // Several alarm packets in one write, so the module reads them together.
+  void SendAlarms(std::initializer_list<uint8_t> kinds);
   // Ends every open video connection from the camera's side.
   void DropVideo();
   // While silent the camera accepts connections and reads requests but answers nothing and
