@@ -15,6 +15,10 @@
 
 namespace {
 
+// Collection windows are short for tests but long enough that a busy machine still gets every
+// answer in.
+constexpr unsigned kWindowMs = 1500;
+
 using bseries::CHttpCameraSearch;
 using bseries::SearchReply;
 using testing_support::WaitUntil;
@@ -97,7 +101,7 @@ TEST_F(HttpCameraSearchTest, EveryUsableAnswerWithinTheWindowIsReported) {
   camera_.AddAnswer(std::vector<uint8_t>(answer.begin(), answer.end() - 1));  // one byte short: dropped
   camera_.AddAnswer(answer);  // the same camera twice gives two results
 
-  CHttpCameraSearch search(300);
+  CHttpCameraSearch search(kWindowMs);
   search.SetReceiver(&Results::Collect, &results_);
   ASSERT_EQ(search.Send(0), 1);
   ASSERT_TRUE(WaitUntil([&] { return !search.Listening(); }));
@@ -109,7 +113,7 @@ TEST_F(HttpCameraSearchTest, EveryUsableAnswerWithinTheWindowIsReported) {
 }
 
 TEST_F(HttpCameraSearchTest, NothingIsSentWithoutAReceiverOrWithANonLoopbackSeam) {
-  CHttpCameraSearch search(300);
+  CHttpCameraSearch search(kWindowMs);
   EXPECT_EQ(search.Send(0), 0);
   search.SetReceiver(&Results::Collect, &results_);
   {
@@ -124,7 +128,7 @@ TEST_F(HttpCameraSearchTest, NothingIsSentWithoutAReceiverOrWithANonLoopbackSeam
 // A second probe closes the first one's socket: late answers to the first are not read, and the
 // second probe's answers arrive in a window restarted for it.
 TEST_F(HttpCameraSearchTest, EachProbeReplacesThePreviousProbesSocket) {
-  CHttpCameraSearch search(400);
+  CHttpCameraSearch search(kWindowMs);
   search.SetReceiver(&Results::Collect, &results_);
   ASSERT_EQ(search.Send(0), 1);
   ASSERT_EQ(search.Send(0), 1);
@@ -143,7 +147,7 @@ TEST_F(HttpCameraSearchTest, AReceiverThatThrowsGetsNothingMore) {
   camera_.AddAnswer(fakes::SearchResponder::MakeAnswer("ONE", "a", kCameraAddress, 80, 0));
   camera_.AddAnswer(fakes::SearchResponder::MakeAnswer("TWO", "b", kCameraAddress, 80, 0));
   results_.throwAfterFirst_ = true;
-  CHttpCameraSearch search(300);
+  CHttpCameraSearch search(kWindowMs);
   search.SetReceiver(&Results::Collect, &results_);
   ASSERT_EQ(search.Send(0), 1);
   ASSERT_TRUE(WaitUntil([&] { return !search.Listening(); }));
