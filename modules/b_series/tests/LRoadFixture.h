@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
+#include <memory>
 
 #include "CallbackLog.h"
+#include "ModuleProgram.h"
 #include "QivApi.h"
 #include "l_camera/FakeLCamera.h"
 #include "support/TempDir.h"
@@ -22,7 +23,7 @@ class LRoad : public ::testing::Test {
   LoginHandle StartLive(HWND window, unsigned channel = 7);
 
   testing_support::TempDir dir_;
-  std::string previousDirectory_;
+  std::unique_ptr<ModuleProgram> program_;
   fakes::FakeLCamera camera_;
   CallbackLog log_;
 };

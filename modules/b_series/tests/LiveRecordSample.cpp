@@ -1,14 +1,16 @@
-// Records a camera through Switchyard and B_QivSDK.dll as the client does, into <folder>:
+// Records a camera through Switchyard and the series' module as the client does, into <folder>:
 // live.avi (a 2-second request, so 5 seconds of pictures and sound from the fake camera) and
-// live.jpg (a snapshot). The host-side script reads both with ffprobe, ffmpeg and identify.
+// live.jpg (a snapshot). Usage: <folder> B|L. The host-side script reads both files with
+// ffprobe, ffmpeg and identify.
 #include <windows.h>
 
 #include <atomic>
-#include <cstdio>
 #include <string>
 
+#include "ModuleProgram.h"
 #include "QivApi.h"
 #include "b_camera/FakeBCamera.h"
+#include "l_camera/FakeLCamera.h"
 #include "support/TempDir.h"
 #include "support/TestWindow.h"
 
@@ -23,39 +25,46 @@ void __stdcall OnEvent(char, void* block, void*) {
   if (event->eventCode == DEV_EVENT_RECORD_FAILED) ++g_failed;
 }
 
-}  // namespace
+// letter: the series; soundBytes: the size of the camera's sound packets.
+template <typename Camera>
+int RecordLive(const std::string& folder, char letter, size_t soundBytes) {
+  ModuleProgram program(letter, folder, 1);
+  if (!program.Loaded()) return 4;
 
-int main(int argc, char** argv) {
-  if (argc != 2) return 2;
-  const std::string folder = std::string(argv[1]) + "\\";
-  if (!SetCurrentDirectoryA(folder.c_str())) return 3;
-  if (!testing_support::WriteFileBytes(folder + "Yardmap.ini", "[DeviceType]\r\nDevice_Type=B\r\nDevice_B=B_QivSDK.dll\r\n"))
-    return 4;
-  unsigned char rates[4] = {3, 6, 10, 0};
-  char address[] = "239.255.255.250";
-  Qiv_Init(address, 8002, 10, rates);
-
-  fakes::FakeBCamera camera;
+  Camera camera;
   fakes::FrameStyle style;
   style.width = 320;
   style.height = 240;
   style.barWidth = 24;
   camera.SetFrameStyle(style);
-  camera.SetAudioPackets({std::string(160, '\x17'), std::string(160, '\x71')}, 500, true);
+  camera.SetAudioPackets({std::string(soundBytes, '\x17'), std::string(soundBytes, '\x71')}, 500, true);
   testing_support::TestWindow window(320, 240);
 
-  const LoginHandle handle = Qiv_Login('B', "127.0.0.1", "admin", "secret", camera.Port(), nullptr);
+  const LoginHandle handle = program.LogIn(camera.Port());
   if (!handle) return 5;
   Qiv_SetEventCallBack(handle, 1, &OnEvent, nullptr);
   if (Qiv_RealPlay(handle, window.Handle()) != 1) return 6;
-  if (!testing_support::WaitUntil([&] { return camera.FramesSent() > 5; })) return 7;
+  if (Qiv_SetMute(handle, 0, 1) != 0) return 7;
+  if (!testing_support::WaitUntil([&] { return camera.FramesSent() > 5 && camera.AudioPacketsSent() > 2; }))
+    return 8;
 
   std::string path = folder + "live.asf";
-  if (Qiv_StartRecord(handle, &path[0], 0, 0, 2) != 1) return 8;
-  if (!testing_support::WaitUntil([] { return g_done + g_failed > 0; }, std::chrono::milliseconds(15000))) return 9;
+  if (Qiv_StartRecord(handle, &path[0], 0, 0, 2) != 1) return 9;
+  if (!testing_support::WaitUntil([] { return g_done + g_failed > 0; }, std::chrono::milliseconds(15000))) return 10;
   std::string snapshot = folder + "live.jpg";
   const int captured = Qiv_CaptureJPEGPicture(handle, &snapshot[0]);
   Qiv_StopRealPlay(handle);
-  if (g_failed) return 10;
-  return captured == 1 ? 0 : 11;
+  if (g_failed) return 11;
+  return captured == 1 ? 0 : 12;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return 2;
+  const std::string folder = std::string(argv[1]) + "\\";
+  const std::string series = argv[2];
+  if (series == "B") return RecordLive<fakes::FakeBCamera>(folder, 'B', 160);
+  if (series == "L") return RecordLive<fakes::FakeLCamera>(folder, 'L', 512);
+  return 2;
 }

@@ -8,32 +8,18 @@ LiveRoad::LiveRoad(unsigned clockDivisor) : clockDivisor_(clockDivisor) {}
 
 void LiveRoad::SetUp() {
   ASSERT_TRUE(camera_.Listening());
-  SetEnvironmentVariableA("WARDVUE_SEAM_BSERIES_CLOCK_DIVISOR", std::to_string(clockDivisor_).c_str());
-  char cwd[MAX_PATH];
-  GetCurrentDirectoryA(MAX_PATH, cwd);
-  previousDirectory_ = cwd;
-  ASSERT_TRUE(SetCurrentDirectoryA(dir_.Path().c_str()));
-  ASSERT_TRUE(testing_support::WriteFileBytes(dir_.File("Yardmap.ini"),
-                                              "[DeviceType]\r\nDevice_Type=B\r\nDevice_B=B_QivSDK.dll\r\n"));
-  unsigned char rates[4] = {3, 6, 10, 0};
-  char address[] = "239.255.255.250";
-  Qiv_Init(address, 8002, 10, rates);
-  ASSERT_NE(GetModuleHandleA("B_QivSDK.dll"), nullptr);
+  program_ = std::make_unique<ModuleProgram>('B', dir_.Path(), clockDivisor_);
+  ASSERT_TRUE(program_->Loaded());
 }
 
-void LiveRoad::TearDown() { SetCurrentDirectoryA(previousDirectory_.c_str()); }
+void LiveRoad::TearDown() { program_.reset(); }
 
 LoginHandle LiveRoad::LogIn(fakes::FakeBCamera& camera, const char* user, const char* password) {
-  return Qiv_Login('B', "127.0.0.1", user, password, camera.Port(), nullptr);
+  return program_->LogIn(camera.Port(), user, password);
 }
 
 LoginHandle LiveRoad::StartLive(fakes::FakeBCamera& camera, HWND window, unsigned channel) {
-  const LoginHandle handle = LogIn(camera);
-  EXPECT_GE(handle, kFirstLoginHandle);
-  EXPECT_EQ(Qiv_SetEventCallBack(handle, channel, &CallbackLog::OnEvent, &log_), 1);
-  EXPECT_EQ(Qiv_SetMessageCallBack(handle, channel, &CallbackLog::OnAlarm, &log_), 1);
-  EXPECT_EQ(Qiv_RealPlay(handle, window), 1);
-  return handle;
+  return program_->StartLive(camera.Port(), window, channel, log_);
 }
 
 uint32_t LiveRoad::MiddleColour(HWND window) { return module_checks::MiddleColour(window); }

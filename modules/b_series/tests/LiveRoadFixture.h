@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <string>
+#include <memory>
 
 #include "CallbackLog.h"
+#include "ModuleProgram.h"
 #include "QivApi.h"
 #include "b_camera/FakeBCamera.h"
 #include "support/TempDir.h"
@@ -34,7 +35,7 @@ class LiveRoad : public ::testing::Test {
 
   unsigned clockDivisor_;
   testing_support::TempDir dir_;
-  std::string previousDirectory_;
+  std::unique_ptr<ModuleProgram> program_;
   fakes::FakeBCamera camera_;
   CallbackLog log_;
 };

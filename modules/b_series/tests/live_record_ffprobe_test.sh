@@ -4,13 +4,13 @@
 # whole, its rate and frame count agree with five seconds of pictures, it carries the camera's
 # sound, and the snapshot is a JPEG picture.
 set -eu
-sample=$1
+sample=$1 series=$2
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 fail() { echo "live_record_ffprobe: $*" >&2; exit 1; }
 windows_path() { echo "Z:$1" | tr / '\\'; }
 
-"$root/scripts/wine-run" "$sample" "$(windows_path "$dir")" || fail "recording program failed with $?"
+"$root/scripts/wine-run" "$sample" "$(windows_path "$dir")" "$series" || fail "recording program failed with $?"
 file="$dir/live.avi"
 [ -s "$file" ] || fail "no live.avi"
 [ ! -e "$dir/live.asf" ] || fail "an .asf file was written"

@@ -14,13 +14,10 @@ namespace {
 constexpr DWORD kSliceMs = 100;
 constexpr size_t kLongestHttpRequest = 16384;
 constexpr size_t kVideoRequestBytes = 27;
-constexpr ULONGLONG kAudioPacketMs = 40;
 constexpr uint16_t kTalkOp = 3;
 }  // namespace
 
 FakeBCamera::FakeBCamera() {
-  WSADATA data;
-  winsockStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
   frames_ = PaintFrames(FrameStyle{});
   RouteSettingsRequests(cgi_, [this](const std::function<void(CameraSettings&)>& change) {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -60,7 +57,6 @@ FakeBCamera::~FakeBCamera() {
     workers.swap(workers_);
   }
   for (Worker& worker : workers) worker.thread.join();
-  if (winsockStarted_) WSACleanup();
 }
 
 CameraSettings FakeBCamera::Settings() const {
@@ -91,22 +87,14 @@ void FakeBCamera::SetFrameStyle(const FrameStyle& style) {
 }
 
 void FakeBCamera::SetAudioPackets(std::vector<std::string> packets, uint32_t firstTimeStamp, bool repeat) {
-  std::lock_guard<std::mutex> hold(mutex_);
-  audio_.assign(packets.begin(), packets.end());
-  audioRepeat_ = repeat;
-  audioTimeStamp_ = firstTimeStamp;
-  nextAudioTick_ = GetTickCount64();
+  audio_.Set(std::move(packets), firstTimeStamp, repeat);
 }
 
 bool FakeBCamera::TakeDueAudio(std::string* packet) {
-  std::lock_guard<std::mutex> hold(mutex_);
-  const ULONGLONG now = GetTickCount64();
-  if (audio_.empty() || now < nextAudioTick_) return false;
-  nextAudioTick_ = (now - nextAudioTick_ > 1000 ? now : nextAudioTick_) + kAudioPacketMs;
-  *packet = wire::AudioPacket(audioTimeStamp_, audio_.front());
-  audioTimeStamp_ += kAudioPacketMs / 10;
-  if (audioRepeat_) audio_.push_back(audio_.front());
-  audio_.pop_front();
+  std::string payload;
+  uint32_t stamp;
+  if (!audio_.TakeDue(&payload, &stamp)) return false;
+  *packet = wire::AudioPacket(stamp, payload);
   return true;
 }
 

@@ -5,18 +5,20 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <initializer_list>
 #include <vector>
 
+#include "WinsockSession.h"
 #include "b_camera/CameraSettings.h"
 #include "b_camera/CgiResponder.h"
 #include "b_camera/FramePainter.h"
+#include "b_camera/PacedPackets.h"
 #include "b_camera/RequestLog.h"
 
 namespace fakes {
@@ -102,6 +104,7 @@ class FakeBCamera {
   uint64_t FramesSent() const { return framesSent_; }
 
  private:
+  wv::WinsockSession winsock_;
   struct Connection {
     SOCKET socket = INVALID_SOCKET;
     Channel channel = Channel::kHttp;
@@ -155,12 +158,8 @@ class FakeBCamera {
   std::atomic<int> videoOpens_{0};
   std::atomic<uint64_t> framesSent_{0};
 
-  std::deque<std::string> audio_;  // under mutex_
-  bool audioRepeat_ = false;
-  uint32_t audioTimeStamp_ = 0;
-  ULONGLONG nextAudioTick_ = 0;
+  PacedPackets audio_{40, 4};  // a packet every 40 ms, stamps in units of 10 ms
   std::atomic<size_t> audioSent_{0};
-  bool winsockStarted_ = false;
 };
 
 }  // namespace fakes

@@ -1,44 +1,15 @@
 #include "b_camera/FramePainter.h"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include <jpeglib.h>
+#include "support/JpegCodec.h"
 
 namespace fakes {
 
-namespace {
-
-std::string Encode(const std::vector<unsigned char>& rgb, int width, int height) {
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr errors;
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&cinfo);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = static_cast<JDIMENSION>(width);
-  cinfo.image_height = static_cast<JDIMENSION>(height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 80, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(&rgb[static_cast<size_t>(cinfo.next_scanline) * width * 3]);
-    jpeg_write_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  std::string jpeg(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return jpeg;
-}
-
-}  // namespace
-
 std::string PaintFrame(const FrameStyle& style, int step) {
-  std::vector<unsigned char> rgb(static_cast<size_t>(style.width) * style.height * 3);
+  testing_support::RgbPicture picture;
+  picture.width = style.width;
+  picture.height = style.height;
+  std::vector<uint8_t>& rgb = picture.rgb;
+  rgb.resize(static_cast<size_t>(style.width) * style.height * 3);
   const int steps = style.steps > 0 ? style.steps : 1;
   const int barLeft = style.barWidth > 0 ? (style.width - style.barWidth) * (step % steps) / steps : -1;
   uint32_t seed = 0x9E3779B9u * static_cast<uint32_t>(step + 1);
@@ -62,7 +33,8 @@ std::string PaintFrame(const FrameStyle& style, int step) {
       p[2] = channel(colour, 0, offset);
     }
   }
-  return Encode(rgb, style.width, style.height);
+  const std::vector<uint8_t> jpeg = testing_support::EncodeJpeg(picture, 80);
+  return std::string(jpeg.begin(), jpeg.end());
 }
 
 std::shared_ptr<const std::vector<std::string>> PaintFrames(const FrameStyle& style) {

@@ -5,8 +5,6 @@
 namespace fakes {
 
 SearchResponder::SearchResponder(const char* bindAddress, unsigned short port) {
-  WSADATA data;
-  WSAStartup(MAKEWORD(2, 2), &data);
   socket_ = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   sockaddr_in local{};
   local.sin_family = AF_INET;
@@ -29,7 +27,6 @@ SearchResponder::~SearchResponder() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (socket_ != INVALID_SOCKET) closesocket(socket_);
-  WSACleanup();
 }
 
 std::string SearchResponder::Destination() const { return "127.0.0.1:" + std::to_string(port_); }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "WinsockSession.h"
+
 namespace fakes {
 
 // A camera's side of the LAN search: a UDP socket that answers each "MO_I" probe with the
@@ -47,6 +49,7 @@ class SearchResponder {
                                          const uint8_t address[4], uint16_t port, uint8_t flag);
 
  private:
+  wv::WinsockSession winsock_;
   void Run();
 
   SOCKET socket_ = INVALID_SOCKET;

@@ -10,8 +10,6 @@ namespace fakes {
 
 namespace {
 constexpr DWORD kSliceMs = 20;
-constexpr uint64_t kSoundPacketMs = 128;
-constexpr uint16_t kSoundStampStep = 13;
 
 bool Authorized(const CgiRequest& request, const CameraSettings& settings) {
   auto user = request.query.find("user");
@@ -65,22 +63,14 @@ std::string FakeLCamera::TakeExtraPacket(uint64_t* seen) {
 }
 
 void FakeLCamera::SetAudioPackets(std::vector<std::string> packets, uint16_t firstTimeStamp, bool repeat) {
-  std::lock_guard<std::mutex> hold(mutex_);
-  audio_.assign(packets.begin(), packets.end());
-  audioRepeat_ = repeat;
-  audioTimeStamp_ = firstTimeStamp;
-  nextAudioTick_ = GetTickCount64();
+  audio_.Set(std::move(packets), firstTimeStamp, repeat);
 }
 
 bool FakeLCamera::TakeDueSound(std::string* packet) {
-  std::lock_guard<std::mutex> hold(mutex_);
-  const uint64_t now = GetTickCount64();
-  if (audio_.empty() || now < nextAudioTick_) return false;
-  nextAudioTick_ = (now - nextAudioTick_ > 1000 ? now : nextAudioTick_) + kSoundPacketMs;
-  *packet = lwire::SoundPacket(audioTimeStamp_, 0x11223344, 0x55667788, audio_.front());
-  audioTimeStamp_ = static_cast<uint16_t>(audioTimeStamp_ + kSoundStampStep);
-  if (audioRepeat_) audio_.push_back(audio_.front());
-  audio_.pop_front();
+  std::string payload;
+  uint32_t stamp;
+  if (!audio_.TakeDue(&payload, &stamp)) return false;
+  *packet = lwire::SoundPacket(static_cast<uint16_t>(stamp), 0x11223344, 0x55667788, payload);
   return true;
 }
 

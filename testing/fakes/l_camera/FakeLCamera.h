@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "b_camera/FakeBCamera.h"
+#include "b_camera/PacedPackets.h"
 
 namespace fakes {
 
@@ -71,10 +72,7 @@ class FakeLCamera {
   // Packets for every live stream: each stream sends those it has not sent yet.
   std::vector<std::string> extraPackets_;
 
-  std::deque<std::string> audio_;
-  bool audioRepeat_ = false;
-  uint16_t audioTimeStamp_ = 0;
-  uint64_t nextAudioTick_ = 0;
+  PacedPackets audio_{128, 13};  // a packet every 128 ms, stamps 13 apart
   std::atomic<size_t> audioSent_{0};
   std::atomic<int> liveOpens_{0};
   std::atomic<uint64_t> framesSent_{0};
