@@ -1,6 +1,9 @@
 #include "TunnelConnection.h"
 
+#include <algorithm>
+
 #include "ByteSearch.h"
+#include "ResponseLength.h"
 
 namespace ferrylink {
 
@@ -73,15 +76,24 @@ TunnelConnection::AfterSend TunnelConnection::CompleteSend(DWORD sent) {
   sendDone_ += sent;
   if (sendDone_ >= sending_.size()) {
     sendDone_ = sending_.size();
-    if (ContainsText(sending_.data(), sending_.size(), "Connection: close") &&
-        !ContainsText(sending_.data(), sending_.size(), "Connection: Keep-Alive")) {
-      closeWhenSent_ = true;
-    }
+    NoteAnswerSent();
     if (sendQueue_.empty()) {
-      return closeWhenSent_ ? AfterSend::CloseGracefully : AfterSend::KeepOpen;
+      return closeWhenSent_ && bodyOwed_ == 0 ? AfterSend::CloseGracefully : AfterSend::KeepOpen;
     }
   }
   return PostSendLocked() ? AfterSend::KeepOpen : AfterSend::Close;
+}
+
+void TunnelConnection::NoteAnswerSent() {
+  if (ContainsText(sending_.data(), sending_.size(), "Connection: close") &&
+      !ContainsText(sending_.data(), sending_.size(), "Connection: Keep-Alive")) {
+    closeWhenSent_ = true;
+    // An answer longer than one relay record goes on in later records: the close waits for
+    // the body its headers declare.
+    bodyOwed_ = BodyBytesBeyond(sending_.data(), sending_.size());
+  } else if (closeWhenSent_) {
+    bodyOwed_ -= std::min(bodyOwed_, sending_.size());
+  }
 }
 
 bool TunnelConnection::Close(bool graceful) {

@@ -47,7 +47,8 @@ class TunnelConnection : public std::enable_shared_from_this<TunnelConnection> {
 
   enum class AfterSend { KeepOpen, Close, CloseGracefully };
   // Handles a finished send of sent bytes: sends the rest, or the next queued bytes. Asks for a
-  // graceful close once everything queued behind a "Connection: close" response is out.
+  // graceful close once everything queued behind a "Connection: close" response is out, and
+  // the whole body that response declares.
   AfterSend CompleteSend(DWORD sent);
 
   // Closes the socket (a graceful close sends what is buffered first); outstanding operations
@@ -56,6 +57,8 @@ class TunnelConnection : public std::enable_shared_from_this<TunnelConnection> {
 
  private:
   bool PostSendLocked();
+  // Looks at the send that just finished for a "Connection: close" answer and its length.
+  void NoteAnswerSent();
 
   std::atomic<long>& outstanding_;
   std::mutex lock_;
@@ -70,6 +73,7 @@ class TunnelConnection : public std::enable_shared_from_this<TunnelConnection> {
   size_t sendDone_ = 0;
   bool sendOutstanding_ = false;
   bool closeWhenSent_ = false;
+  size_t bodyOwed_ = 0;  // body bytes of the closing answer still to come from the relay
 };
 
 }  // namespace ferrylink

@@ -195,6 +195,29 @@ TEST_F(FerrylinkClient, ConnectionCloseAnswerArrivesWholeThenTheConnectionCloses
   EXPECT_EQ(received, answer);
 }
 
+TEST_F(FerrylinkClient, ConnectionCloseAnswerLongerThanARecordIsNotCut) {
+  const std::string body(1500, 'b');
+  const std::string answer = "HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\n\r\n" + body;
+  const size_t firstPart = 900;
+  RelayScript script;
+  script.answer = [&](const RelayDataRecord&) {
+    return std::vector<std::string>{answer.substr(0, firstPart)};
+  };
+  RelayedDevice device(script);
+  LoopbackClient local(GetListenPort(device.handle));
+  ASSERT_TRUE(local.Send("GET /snapshot.cgi HTTP/1.1\r\n\r\n"));
+  // The first record is out before the rest of the body reaches the relay link.
+  ASSERT_EQ(local.Receive(firstPart), answer.substr(0, firstPart));
+  ASSERT_TRUE(device.relay.WaitForDataRecords(1));
+  const uint32_t tag = device.relay.DataRecords().back().tag;
+  const std::string rest = answer.substr(firstPart);
+  ASSERT_TRUE(device.relay.SendRaw(FakeRelayServer::Record(uint32_t(rest.size()), tag, rest)));
+  std::string received;
+  EXPECT_TRUE(local.ReceiveUntilClosed(received));
+  EXPECT_EQ(received, rest);
+}
+
 TEST_F(FerrylinkClient, LiveStreamIsForwardedOnceOctetStreamIsSeen) {
   const std::string header = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\n";
   RelayScript script;
