@@ -67,8 +67,14 @@ LoginHandle CHttpCameraModule::Login(const char* address, const char* user, cons
                                      unsigned short port, char*) {
   LibraryState& library = Library();
   SessionPtr session = library.free.GetAt(0, nullptr, true);
-  if (session) library.handles.Retire(session);
-  else session = std::make_shared<CHttpCameraSession>(library.Rates());
+  if (session) {
+    library.handles.Retire(session);
+    // The closed login's handle answered until now: whatever was set through it since its
+    // Logout goes, so the new login starts clean.
+    session->CloseForReuse();
+  } else {
+    session = std::make_shared<CHttpCameraSession>(library.Rates());
+  }
   // A failed login drops the session; no handle ever named it.
   if (session->Login(user, password, address, port) != 1) return 0;
   session->lastKeepAliveSecond = clock::NowSeconds();
@@ -202,8 +208,9 @@ int CHttpCameraModule::StopVoiceCom(LoginHandle handle) {
 
 int CHttpCameraModule::SetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) {
   if (SessionPtr session = SessionOf(handle)) return session->SetConfig(type, record, size);
-  // The network settings of a camera found by search need no login.
-  if (handle == 0 && type == CFG_NETWORK && record)
+  // The network settings of a camera found by search need no login: a handle below the login
+  // range (the dispatcher passes the series letter) means "no session".
+  if (handle < kFirstLoginHandle && type == CFG_NETWORK && record)
     return SendNetworkConfig(Library().search, *static_cast<const NetworkConfig*>(record));
   return 0;
 }

@@ -143,6 +143,21 @@ TEST_F(LiveRoad, StopRealPlayEndsEveryThreadAndEveryCallback) {
   EXPECT_EQ(Qiv_RealPlay(handle, window.Handle()), 0);
 }
 
+TEST_F(LiveRoad, CallsWithALoggedOutHandleLeaveNothingForTheNextLogin) {
+  const LoginHandle closed = LogIn(camera_);
+  ASSERT_EQ(Qiv_Logout(closed), 1);
+  ASSERT_EQ(Qiv_SetEventCallBack(closed, 1, &CallbackLog::OnEvent, &log_), 1);
+
+  camera_.SetFrameStyle(Plain(kGreen));
+  const LoginHandle next = LogIn(camera_);
+  ASSERT_GE(next, kFirstLoginHandle);
+  TestWindow window(160, 120);
+  ASSERT_EQ(Qiv_RealPlay(next, window.Handle()), 1);
+  ASSERT_TRUE(WaitForColour(window.Handle(), kGreen));
+  EXPECT_EQ(log_.Total(), 0u) << "the new login registered no callback";
+  EXPECT_EQ(Qiv_StopRealPlay(next), 1);
+}
+
 TEST_F(LiveRoad, TheFactoryMakesIndependentObjectsAndStartsOneKeepaliveThread) {
   auto create = reinterpret_cast<CreateModuleInstanceFn>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("B_QivSDK.dll"), "CreateModuleInstance")));

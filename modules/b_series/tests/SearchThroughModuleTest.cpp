@@ -99,17 +99,20 @@ TEST_F(SearchThroughModule, NetworkSettingsGoOutAfterAProbeWithOrWithoutALogin) 
   const LoginHandle handle = LogIn(camera_);
   ASSERT_EQ(Qiv_SetConfig(handle, CFG_NETWORK, &config, sizeof config), 1);
 
-  // Without a login the module itself takes handle 0 (the dispatcher knows no such handle).
+  // Without a login the caller names the series letter; the dispatcher hands it on unchanged.
+  std::strcpy(config.address, "192.168.7.21");
+  EXPECT_EQ(Qiv_SetConfig('B', CFG_NETWORK, &config, sizeof config), 1);
+  EXPECT_EQ(Qiv_SetConfig('B', CFG_VIDEO_COLOR, &config, sizeof config), 0) << "needs a session";
+  // The module on its own takes any handle below the login range the same way.
   HMODULE library = GetModuleHandleA("B_QivSDK.dll");
   auto create = reinterpret_cast<CreateModuleInstanceFn>(
       reinterpret_cast<void*>(GetProcAddress(library, "CreateModuleInstance")));
   ASSERT_NE(create, nullptr);
   CDeviceModule* module = nullptr;
   ASSERT_EQ(create(&module), 1);
-  std::strcpy(config.address, "192.168.7.21");
-  EXPECT_EQ(module->SetConfig(0, CFG_NETWORK, &config, sizeof config), 1);
   std::strcpy(config.address, "not an address");
   EXPECT_EQ(module->SetConfig(0, CFG_NETWORK, &config, sizeof config), 0);
+  delete module;
 
   ASSERT_TRUE(WaitUntil([&] { return responder_.Received().size() == 3; }));
   Sleep(100);
