@@ -83,11 +83,12 @@ int CHttpCameraSession::ReadCameraParams(CameraParamReport* report) {
     report->osdFlags = output->OsdFlags();
     report->osdPosition = output->PositionMode();
   }
+  // A refusal shows in the status line or in the body: look before the headers are dropped.
+  if (UpperCase(reply).find("401 UNAUTHORIZED") != std::string::npos) return -3;
   const size_t headerEnd = reply.find("\r\n\r\n");
   if (headerEnd != std::string::npos && headerEnd > 0) reply.erase(0, headerEnd + 4);
   // Keys are looked for after a first character: the line that starts the body is read too.
   const std::string upper = "\n" + UpperCase(reply);
-  if (upper.find("401 UNAUTHORIZED") != std::string::npos) return -3;
   report->values = ParseCameraParams(upper);
   {
     std::lock_guard<std::mutex> hold(cacheMutex_);

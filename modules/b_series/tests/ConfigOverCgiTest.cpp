@@ -173,6 +173,13 @@ TEST_F(ConfigOverCgi, WritesFailWithoutLiveVideoAndWhenTheCameraRefusesOrIsSilen
   EXPECT_EQ(Qiv_SetConfig(handle, CFG_VIDEO_COLOR, &colour, sizeof colour), 0);
   EXPECT_EQ(ControlsSince(refusedFrom).size(), 2u);
 
+  // A refusal with nothing but the status line is a refusal too, not a set of zero values.
+  camera_.Cgi().Route("/get_camera_params.cgi", [](const fakes::CgiRequest&, const fakes::CameraSettings&) {
+    return fakes::HttpReply("401 Unauthorized", "");
+  });
+  EXPECT_EQ(Qiv_GetConfig(handle, CFG_VIDEO_COLOR, &colour, sizeof colour), -3);
+  EXPECT_EQ(colour.brightness, 1) << "nothing was written";
+
   // A camera that refuses the account, or is gone, gives no values and takes none.
   camera_.SetAccount("admin", "changed");
   EXPECT_EQ(Qiv_GetConfig(handle, CFG_VIDEO_COLOR, &colour, sizeof colour), -3);
