@@ -96,7 +96,15 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
   CRecordFileLock lock(s.locks, path);
 
   CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return 1;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+    const DWORD error = GetLastError();
+    // A missing file is a new one. The alarm log is safe either way: its save copies the whole
+    // log this store did not read.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || alarmLog) return 1;
+    // A file that is there but cannot be read now must not be replaced by what this store holds.
+    s.cutShort = true;
+    return 0;
+  }
 
   CFile cache;
   if (alarmLog) {

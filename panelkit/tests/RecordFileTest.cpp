@@ -1,6 +1,7 @@
 // The record files byte for byte: writing, reading back, the shift, the 0D 0A line end, the
 // length limits, numbering, and the rules that keep a file from losing records.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -124,6 +125,25 @@ TEST_F(RecordFile, AFileReadCutShortIsNeverWrittenBack) {
   EXPECT_EQ(store.ReadOutFile(Device().c_str(), nullptr, 0), 0);
   EXPECT_EQ(store.SaveToFile(Device().c_str()), 0);
   EXPECT_EQ(ReadFileBytes(Device()), file);
+}
+
+TEST_F(RecordFile, AFileThatCouldNotBeOpenedIsNeverReplaced) {
+  const std::string file = StoredFile({{"cam1", "m_type=1,"}, {"cam2", "m_type=2,"}});
+  WriteFileBytes(Device(), file);
+  CMyAdoFile store(locks_.get());
+  {
+    // Another program holds the file shut for a moment while this store reads.
+    HANDLE held = CreateFileA(Device().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(store.ReadOutFile(Device().c_str(), nullptr, 0), 0);
+    CloseHandle(held);
+  }
+  EXPECT_EQ(store.SaveToFile(Device().c_str()), 0);
+  EXPECT_EQ(ReadFileBytes(Device()), file);
+
+  // A file that is not there yet is simply a new, empty one.
+  CMyAdoFile fresh(locks_.get());
+  EXPECT_EQ(fresh.ReadOutFile(Schedules().c_str(), nullptr, 0), 1);
 }
 
 TEST_F(RecordFile, HandedOutRecordsAreTheCallersCopies) {
