@@ -98,10 +98,10 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
   CFile file;
   if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
     const DWORD error = GetLastError();
-    // A missing file is a new one. The alarm log is safe either way: its save copies the whole
-    // log this store did not read.
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || alarmLog) return 1;
-    // A file that is there but cannot be read now must not be replaced by what this store holds.
+    // A missing file is a new one.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return 1;
+    // A file that is there but cannot be read now must not be replaced by what this store holds,
+    // nor (the alarm log) appended to under numbers that were counted without its records.
     s.cutShort = true;
     return 0;
   }
@@ -109,7 +109,10 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
   CFile cache;
   if (alarmLog) {
     const std::string cachePath = WorkFileBeside(path);
-    if (!cache.Open(cachePath.c_str(), CFile::modeWrite | CFile::modeCreate)) return 0;
+    if (!cache.Open(cachePath.c_str(), CFile::modeWrite | CFile::modeCreate)) {
+      s.cutShort = true;
+      return 0;
+    }
     s.parkedCache = cachePath;
   }
 

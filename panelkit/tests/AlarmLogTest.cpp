@@ -1,6 +1,7 @@
 // The alarm log: reads park the other records in the work file without touching the log, a
 // write replaces the log in one move with the parked records first, and nothing is dropped.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <thread>
@@ -53,6 +54,33 @@ TEST_F(AlarmLogFile, AStoreThatNeverWritesLeavesTheLogWhole) {
   // Writing an empty store that never read the log keeps it as it is.
   ASSERT_EQ(CPublicSet::DeleteAllData(AlarmLog().c_str()), 1);
   EXPECT_EQ(Log(), before);
+}
+
+TEST_F(AlarmLogFile, ALogThatCouldNotBeReadIsNeverWrittenWithNumbersGuessedWithoutIt) {
+  WriteLog({{"cam1;1", "a,"}, {"cam1;2", "b,"}});
+  const std::string before = Log();
+
+  // The work file cannot be made: a folder stands in its place.
+  ASSERT_TRUE(CreateDirectoryA(AlarmCache().c_str(), nullptr));
+  EXPECT_EQ(CPublicSet::InsertDb("cam1", "c,", AlarmLog().c_str()), 0);
+  EXPECT_EQ(Log(), before);
+  ASSERT_TRUE(RemoveDirectoryA(AlarmCache().c_str()));
+
+  // Another program holds the log shut for a moment while this store reads.
+  CMyAdoFile store(locks_.get());
+  {
+    HANDLE held = CreateFileA(AlarmLog().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(store.ReadOutFile(AlarmLog().c_str(), "cam1", 0), 0);
+    CloseHandle(held);
+  }
+  store.SaveLog("cam1", "c,");
+  EXPECT_EQ(store.SaveToFile(AlarmLog().c_str()), 0);
+  EXPECT_EQ(Log(), before);
+
+  // Once the log can be read again the next record gets the next number.
+  EXPECT_EQ(CPublicSet::InsertDb("cam1", "c,", AlarmLog().c_str()), 1);
+  EXPECT_EQ(Log(), StoredFile({{"cam1;1", "a,"}, {"cam1;2", "b,"}, {"cam1;3", "c,"}}, false));
 }
 
 TEST_F(AlarmLogFile, InsertDbMapNumbersAfterTheExistingRecordsLastTextFirst) {
