@@ -35,6 +35,13 @@ CDeviceModule* CModuleTable::FindLocked(uint32_t key, bool ignoreCounts) {
   return nullptr;
 }
 
+CModuleTable::Route CModuleTable::Resolve(uint32_t key) {
+  std::lock_guard<std::mutex> hold(m_Lock);
+  if (key < kFirstLoginHandle) return Route{FindLocked(key, false), key};
+  auto found = m_Logins.find(key);
+  return found == m_Logins.end() ? Route{nullptr, 0} : found->second;
+}
+
 void CModuleTable::RegisterInstance(uint32_t key, CDeviceModule* module, std::unique_ptr<CModuleLoader> loader) {
   std::lock_guard<std::mutex> hold(m_Lock);
   m_Modules[key] = module;
@@ -48,9 +55,16 @@ void CModuleTable::KeepLoader(std::unique_ptr<CModuleLoader> loader) {
   m_Loaders[key] = std::move(loader);
 }
 
-void CModuleTable::RegisterHandle(LoginHandle handle, CDeviceModule* module) {
+LoginHandle CModuleTable::RegisterLogin(CDeviceModule* module, LoginHandle moduleHandle) {
   std::lock_guard<std::mutex> hold(m_Lock);
-  m_Modules[handle] = module;
+  LoginHandle handle = moduleHandle;  // a failure code keeps its value for the caller to read
+  if (!IsFailureCode(moduleHandle)) {
+    // IDs are never handed out twice: a handle keeps naming its login after logout.
+    if (m_NextLogin > kLastLoginHandle) return 0;
+    handle = m_NextLogin++;
+  }
+  m_Logins[handle] = Route{module, moduleHandle};
+  return handle;
 }
 
 void CModuleTable::ChangeLiveCount(CDeviceModule* module, int delta) {
@@ -71,8 +85,10 @@ int CModuleTable::LiveCountLocked(CDeviceModule* module) const {
 std::vector<CDeviceModule*> CModuleTable::AllModules() {
   std::lock_guard<std::mutex> hold(m_Lock);
   std::vector<CDeviceModule*> modules;
-  for (const auto& entry : m_Modules) {
-    if (std::find(modules.begin(), modules.end(), entry.second) == modules.end()) modules.push_back(entry.second);
-  }
+  auto keep = [&modules](CDeviceModule* module) {
+    if (std::find(modules.begin(), modules.end(), module) == modules.end()) modules.push_back(module);
+  };
+  for (const auto& entry : m_Modules) keep(entry.second);
+  for (const auto& entry : m_Logins) keep(entry.second.module);
   return modules;
 }

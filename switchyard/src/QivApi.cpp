@@ -13,11 +13,12 @@ CModuleTable& Table() { return CModuleTable::Instance(); }
 
 uint32_t LetterKey(char letter) { return static_cast<unsigned char>(letter); }
 
-// Calls op on the module serving key, or answers notFound.
+// Calls op(module, handle) on the module serving key, with the handle that module knows the
+// login by (a letter passes as itself), or answers notFound.
 template <typename Result, typename Op>
 Result Forward(uint32_t key, Result notFound, Op op) {
-  CDeviceModule* module = Table().Find(key);
-  return module ? op(module) : notFound;
+  CModuleTable::Route route = Table().Resolve(key);
+  return route.module ? op(route.module, route.moduleHandle) : notFound;
 }
 
 void InitInstance(CDeviceModule* module, char letter, char* address, unsigned port, unsigned value,
@@ -104,65 +105,68 @@ QIV_API LoginHandle __stdcall Qiv_Login(char letter, const char* address, const 
   if (fileName.empty()) return 0;
   CDeviceModule* module = ModuleForLogin(letter, fileName);
   if (!module) return 0;
-  LoginHandle handle = module->Login(address, user, password, port, extra);
-  if (handle == 0) return 0;
-  if (handle < kFirstLoginHandle) {
-    // Such a value would replace a series-letter entry of the table.
-    module->Logout(handle);
-    return 0;
-  }
-  Table().RegisterHandle(handle, module);
+  const LoginHandle moduleHandle = module->Login(address, user, password, port, extra);
+  if (moduleHandle == 0) return 0;
+  // A module reads a value below the first login handle as "no session": such a login is of
+  // no use to anyone.
+  const LoginHandle handle = moduleHandle < kFirstLoginHandle ? 0 : Table().RegisterLogin(module, moduleHandle);
+  if (handle == 0) module->Logout(moduleHandle);
   return handle;
 }
 
 QIV_API int __stdcall Qiv_RealPlay(LoginHandle handle, void* window) {
-  return Forward(handle, 0, [&](CDeviceModule* m) {
+  return Forward(handle, 0, [&](CDeviceModule* m, LoginHandle moduleHandle) {
     Table().ChangeLiveCount(m, +1);
-    return m->RealPlay(handle, window);
+    return m->RealPlay(moduleHandle, window);
   });
 }
 
 QIV_API int __stdcall Qiv_StopRealPlay(LoginHandle handle) {
-  return Forward(handle, 0, [&](CDeviceModule* m) {
+  return Forward(handle, 0, [&](CDeviceModule* m, LoginHandle moduleHandle) {
     Table().ChangeLiveCount(m, -1);
-    return m->StopRealPlay(handle);
+    return m->StopRealPlay(moduleHandle);
   });
 }
 
 QIV_API int __stdcall Qiv_SetMute(LoginHandle handle, unsigned what, unsigned mute) {
   if (handle == 0) return 0;
-  return Forward(handle, 0, [&](CDeviceModule* m) { return m->SetMute(handle, what, mute); });
+  return Forward(handle, 0, [&](CDeviceModule* m, LoginHandle moduleHandle) {
+    return m->SetMute(moduleHandle, what, mute);
+  });
 }
 
 QIV_API int __stdcall Qiv_InputDrawData(LoginHandle handle, char* data, int a, int b) {
   if (handle == 0) return -1;
-  return Forward(handle, 0, [&](CDeviceModule* m) { return m->InputDrawData(handle, data, a, b); });
+  return Forward(handle, 0, [&](CDeviceModule* m, LoginHandle moduleHandle) {
+    return m->InputDrawData(moduleHandle, data, a, b);
+  });
 }
 
 QIV_API LoginHandle __stdcall Qiv_Playback(unsigned letter, char* path, void* window) {
-  return Forward(letter, LoginHandle(0), [&](CDeviceModule* m) { return m->Playback(path, window); });
+  return Forward(letter, LoginHandle(0), [&](CDeviceModule* m, LoginHandle) { return m->Playback(path, window); });
 }
 
 QIV_API int __stdcall Qiv_GetSDKVersion(unsigned letter, char* out) {
-  return Forward(letter, 0, [&](CDeviceModule* m) { return m->GetSDKVersion(out); });
+  return Forward(letter, 0, [&](CDeviceModule* m, LoginHandle) { return m->GetSDKVersion(out); });
 }
 
 QIV_API int __stdcall Qiv_Upgrade(unsigned letter, void* data) {
-  return Forward(letter, 0, [&](CDeviceModule* m) { return m->Upgrade(data); });
+  return Forward(letter, 0, [&](CDeviceModule* m, LoginHandle) { return m->Upgrade(data); });
 }
 
 QIV_API int __stdcall Qiv_SetRealPlayMode(LoginHandle handle, unsigned a, int b, unsigned c, unsigned d) {
-  return Forward(handle, 0, [&](CDeviceModule* m) { return m->SetRealPlayMode(a, b, c, d); });
+  return Forward(handle, 0, [&](CDeviceModule* m, LoginHandle) { return m->SetRealPlayMode(a, b, c, d); });
 }
 
 QIV_API const char* __stdcall Qiv_GetErrorMsg(LoginHandle handle) {
-  return Forward(handle, static_cast<const char*>(nullptr), [&](CDeviceModule* m) { return m->GetErrorMsg(0); });
+  return Forward(handle, static_cast<const char*>(nullptr), [&](CDeviceModule* m, LoginHandle) { return m->GetErrorMsg(0); });
 }
 
-// The rest pass their arguments on unchanged.
-#define QIV_FORWARD(name, params, args)                                                 \
-  QIV_API int __stdcall Qiv_##name params {                                            \
-    return Forward(handle, 0, [&](CDeviceModule* m) { return m->name args; });          \
+// The rest pass their arguments on unchanged, except that the login handle becomes the one
+// the module issued (the lambda's parameter stands in for the caller's handle).
+#define QIV_FORWARD(name, params, args)                                                           \
+  QIV_API int __stdcall Qiv_##name params {                                                      \
+    return Forward(handle, 0, [&](CDeviceModule* m, LoginHandle handle) { return m->name args; }); \
   }
 
 QIV_FORWARD(Logout, (LoginHandle handle), (handle))

@@ -17,6 +17,7 @@ using testing_support::ReadFileBytes;
 using testing_support::TempDir;
 using testing_support::WriteFileBytes;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -202,6 +203,31 @@ TEST_F(Dispatcher, LoginsWithoutAnInstanceOfTheirLetterGetAFreshOneEachTime) {
   EXPECT_EQ(std::stoi(Log()), served[1]);
 }
 
+// Each module library numbers its own logins from the same first value (the B and L builds
+// both start there), so two modules can answer with equal handles.
+TEST_F(Dispatcher, ModulesThatIssueEqualHandlesKeepTheirOwnLogins) {
+  InitWith("BL");
+  RecordingModuleExport<void (*)(LoginHandle)>("RecordingModule_ForceLoginResult")(kFirstLoginHandle);
+  const LoginHandle first = Qiv_Login('B', "10.0.0.8", "u", "p", 80, nullptr);
+  const int firstInstance = LastLoginInstance();
+  const LoginHandle second = Qiv_Login('L', "10.0.0.9", "u", "p", 80, nullptr);
+  const int secondInstance = LastLoginInstance();
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  ASSERT_NE(firstInstance, secondInstance);
+  EXPECT_NE(first, second) << "one value cannot name two logins";
+
+  const std::string moduleHandle = std::to_string(kFirstLoginHandle);
+  for (const auto& [handle, instance] : {std::pair{first, firstInstance}, std::pair{second, secondInstance}}) {
+    ClearLog();
+    EXPECT_EQ(Qiv_PTZControl(handle, 3, 4), 7);
+    EXPECT_EQ(Log(), std::to_string(instance) + " PTZControl " + moduleHandle + " 3 4\n");
+  }
+  ClearLog();
+  EXPECT_EQ(Qiv_Logout(first), 7);
+  EXPECT_EQ(Log(), std::to_string(firstInstance) + " Logout " + moduleHandle + "\n");
+}
+
 TEST_F(Dispatcher, AHandleKeepsItsRouteAfterLogout) {
   InitWith("B");
   LoginHandle handle = Qiv_Login('B', "10.0.0.3", "u", "p", 80, nullptr);
@@ -260,6 +286,13 @@ TEST_F(Dispatcher, ALoginHandleThatWouldShadowALetterIsRefused) {
   EXPECT_EQ(Qiv_SearchDevice('B'), 7) << "the letter still routes to its own instance";
 }
 
+TEST_F(Dispatcher, AFailureCodeFromLoginComesBackUnchanged) {
+  InitWith("B");
+  RecordingModuleExport<void (*)(LoginHandle)>("RecordingModule_ForceLoginResult")(0x80000005u);
+  EXPECT_EQ(Qiv_Login('B', "10.0.0.5", "u", "p", 80, nullptr), 0x80000005u);
+  EXPECT_THAT(Log(), Not(HasSubstr("Logout")));
+}
+
 TEST_F(Dispatcher, CleanupReachesEveryInstanceOnceWithLetterZero) {
   InitWith("BHN");
   // An instance made for one login is registered too.
@@ -283,6 +316,10 @@ TEST_F(Dispatcher, EveryFunctionForwardsItsArguments) {
   LoginHandle h = Qiv_Login('B', "10.0.0.7", "admin", "secret", 65535, const_cast<char*>("x"));
   ASSERT_NE(h, 0u);
   EXPECT_THAT(Log(), HasSubstr("Login 10.0.0.7 admin secret 65535 x -> "));
+  // The module is called with the handle it issued, whatever value the caller holds.
+  const std::string log = Log();
+  const size_t issued = log.find("-> ") + 3;
+  const auto H = log.substr(issued, log.find('\n', issued) - issued);
 
   char text[] = "txt";
   int number = 0;
@@ -291,7 +328,6 @@ TEST_F(Dispatcher, EveryFunctionForwardsItsArguments) {
   void* user = reinterpret_cast<void*>(0x5678);
   POINT point{11, 12};
   RECT rect{1, 2, 3, 4};
-  auto H = std::to_string(h);
   auto P = [](const void* p) {
     char s[32];
     std::snprintf(s, sizeof s, "%p", p);
