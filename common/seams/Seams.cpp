@@ -65,6 +65,10 @@ unsigned RecordSpaceCheckMs(unsigned defaultMs) {
   return ms <= 3600000 ? static_cast<unsigned>(ms) : defaultMs;
 }
 
+unsigned long long RecordFileLimitBytes(unsigned long long defaultBytes) {
+  return WholeNumber("WARDVUE_SEAM_RECORD_FILE_LIMIT_BYTES", defaultBytes);
+}
+
 int DirectDrawBlitAnswer() {
   const std::string value = Setting("WARDVUE_SEAM_DIRECTDRAW_BLIT");
   if (value == "1") return 1;

@@ -40,6 +40,10 @@
 //   WARDVUE_SEAM_RECORD_SPACE_CHECK_MS
 //                             milliseconds between the free-space checks of a running recording
 //                             (the recorder's own interval when unset).
+//   WARDVUE_SEAM_RECORD_FILE_LIMIT_BYTES
+//                             a whole number of bytes: a recording file grows to at most this
+//                             much (never beyond the AVI writer's own 2 GiB limit) before the
+//                             recording goes on in a new file, so tests need not write 2 GiB.
 //   WARDVUE_SEAM_DIRECTDRAW_BLIT
 //                             "1" or "0": the L-series module's DirectDraw capability probe
 //                             answers yes (the driver has FOURCC and stretching blits) or no
@@ -76,6 +80,8 @@ std::string SearchDestination();
 // default when unset or not a whole number.
 unsigned long long RecordMinFreeMiB(unsigned long long defaultMiB);
 unsigned RecordSpaceCheckMs(unsigned defaultMs);
+// The largest recording file in bytes before the recording goes on in a new one.
+unsigned long long RecordFileLimitBytes(unsigned long long defaultBytes);
 
 // The DirectDraw capability probe's forced answer: 1 or 0, or -1 when the driver is asked.
 int DirectDrawBlitAnswer();

@@ -1,5 +1,6 @@
 #include "AviWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -7,8 +8,6 @@ namespace {
 
 // Header area reserved before the "movi" list; the final headers are written into it at close.
 constexpr uint32_t kHeaderSpace = 2048;
-// RIFF sizes are 32-bit and many readers stop at 2 GiB: a file never grows past this.
-constexpr uint64_t kMaxFileSize = 0x7FF00000;
 
 constexpr uint32_t kAvifHasIndex = 0x10;
 constexpr uint32_t kAvifIsInterleaved = 0x100;
@@ -103,10 +102,17 @@ bool AviWriter::WriteAudio(const void* data, size_t length) {
   return true;
 }
 
+void AviWriter::SetSizeLimit(uint64_t bytes) { sizeLimit_ = std::min(bytes, kLargestFile); }
+
+bool AviWriter::HasRoomFor(size_t length) const {
+  const uint64_t padded = length + (length & 1);
+  return moviEnd_ + 8 + padded + 16 * (index_.size() + 1) + 8 <= sizeLimit_;
+}
+
 bool AviWriter::WriteChunk(const char id[4], const void* data, size_t length) {
   if (!file_ || failed_) return false;
   const size_t padded = length + (length & 1);
-  if (moviEnd_ + 8 + padded + 16 * (index_.size() + 1) + 8 > kMaxFileSize) return false;
+  if (!HasRoomFor(length)) return false;
   Bytes header;
   header.Tag(id);
   header.U32(static_cast<uint32_t>(length));

@@ -20,6 +20,13 @@ class AviWriter {
   // format 1 is PCM.
   void SetAudio(int channels, int samplesPerSecond, int bitsPerSample, int format);
 
+  // RIFF sizes are 32-bit and many readers stop at 2 GiB: a file never grows past this.
+  static constexpr uint64_t kLargestFile = 0x7FF00000;
+  // A smaller limit for this file (never above kLargestFile).
+  void SetSizeLimit(uint64_t bytes);
+  // Whether a chunk of this many bytes still fits, with its index entry, under the limit.
+  bool HasRoomFor(size_t length) const;
+
   bool WriteVideoFrame(const void* data, size_t length);
   // Needs SetAudio first.
   bool WriteAudio(const void* data, size_t length);
@@ -58,5 +65,6 @@ class AviWriter {
   uint32_t largestVideoChunk_ = 0;
   uint32_t largestAudioChunk_ = 0;
   uint64_t moviEnd_ = 0;  // file offset after the last chunk
+  uint64_t sizeLimit_ = kLargestFile;
   std::vector<IndexEntry> index_;
 };

@@ -158,6 +158,7 @@ bool CAviRecorder::OpenWriter(const std::string& path, int width, int height) {
   openRate_ = rate_;
   fileSeconds_ = 0;
   writer_->SetVideo(fileWidth_, fileHeight_, rate_, "MJPG");
+  writer_->SetSizeLimit(seams::RecordFileLimitBytes(AviWriter::kLargestFile));
   return true;
 }
 
@@ -176,8 +177,8 @@ int CAviRecorder::OpenFile() {
   return OpenWriter(path, width, height) ? 1 : 0;
 }
 
-// The picture size changed: the file so far is closed and the recording goes on in a new file
-// beside it, named by the time of the change.
+// The picture size changed, or the file is full: the file so far is closed and the recording
+// goes on in a new file beside it, named by the time of the change.
 bool CAviRecorder::ContinueInNewFile(int width, int height) {
   std::lock_guard<std::mutex> file(fileMutex_);
   const bool closed = writer_->Close();
@@ -207,6 +208,19 @@ void CAviRecorder::CountWrittenPicture() {
   if (pictures < 2) return;
   fileSeconds_ += 1.0 / rate_;
   writer_->SetVideo(fileWidth_, fileHeight_, (pictures - 1) / fileSeconds_, "MJPG");
+}
+
+// The picture and the sound waiting to follow it, with room to spare for sound that arrives
+// meanwhile, still fit into the file.
+bool CAviRecorder::FileHasRoomFor(size_t pictureBytes) {
+  size_t pendingAudio;
+  {
+    std::lock_guard<std::mutex> hold(audioMutex_);
+    pendingAudio = audio_.size();
+  }
+  constexpr size_t kChunkOverhead = 8 + 16;  // chunk header and index entry
+  constexpr size_t kSpare = 64 * 1024;
+  return writer_->HasRoomFor(pictureBytes + pendingAudio * (kAudioPcmBytes + kChunkOverhead) + kSpare);
 }
 
 bool CAviRecorder::WriteAudio() {
@@ -280,6 +294,13 @@ void CAviRecorder::RecordThread() {
         result = kDiskShort;
         break;
       }
+    }
+    // A full file is no reason to lose the rest of the recording: it goes on in the next file,
+    // and the length still counts from where this file began.
+    if (!FileHasRoomFor(slot->length) && !ContinueInNewFile(fileWidth_, fileHeight_)) {
+      frames_.Release(slot);
+      result = kDiskShort;
+      break;
     }
     const bool lengthReached = clock_() - lengthStart > static_cast<uint64_t>(lengthSeconds_) * 1000;
     const bool written = writer_->WriteVideoFrame(slot->data.data(), slot->length);

@@ -88,6 +88,7 @@ class CAviRecorder : public PictureRecorder {
   bool SetVideoRate(float measured);
   void CountWrittenPicture();
   float RateForWidth(int width, float otherwise) const;
+  bool FileHasRoomFor(size_t pictureBytes);
   bool WriteAudio();
   bool ThreadRunning() const;
 

@@ -187,6 +187,33 @@ TEST_F(AviRecorderTest, PictureSizeChangeContinuesInANewFileBesideTheFirst) {
   EXPECT_EQ(b.height, 240);
 }
 
+TEST_F(AviRecorderTest, AFullFileGoesOnInANewFileAndTheLengthCountsAcrossThem) {
+  constexpr uint64_t kLimit = 100000;
+  ScopedSeam limit("WARDVUE_SEAM_RECORD_FILE_LIMIT_BYTES", std::to_string(kLimit));
+  FirstPicture();
+  ASSERT_EQ(recorder_.Start(dir_.File("full.avi"), 4), 1);
+  Feed(150, 40);
+  ASSERT_TRUE(WaitUntil([&] { return !recorder_.Running(); }));
+  EXPECT_EQ(host_.Ends(), std::vector<bool>{true});
+
+  const std::vector<std::string> files = FilesIn(dir_.Path());
+  EXPECT_GE(files.size(), 2u);
+  uint32_t pictures = 0;
+  uint64_t sound = 0;
+  for (const std::string& name : files) {
+    const std::string path = dir_.Path() + name;
+    const AviFacts facts = ReadAviFacts(path);
+    ASSERT_TRUE(facts.ok) << name;
+    WIN32_FILE_ATTRIBUTE_DATA attributes;
+    ASSERT_TRUE(GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &attributes));
+    EXPECT_LE(attributes.nFileSizeLow, kLimit) << name;
+    pictures += facts.videoChunks;
+    sound += facts.audioBytes;
+  }
+  EXPECT_EQ(pictures, 101u) << "every picture of the 4 s is kept, once";
+  EXPECT_EQ(sound, 101u * 640);
+}
+
 TEST_F(AviRecorderTest, ASizeKnownBeforeTheFirstWrittenPictureNeedsNoSecondFile) {
   FirstPicture(640, 480);
   const std::string path = dir_.File("early.avi");
