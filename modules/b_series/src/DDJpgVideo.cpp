@@ -171,7 +171,9 @@ const Gdiplus::Font* CDDJpgVideo::OsdFont(float points) {
 }
 
 Gdiplus::Bitmap* CDDJpgVideo::TextTarget() {
-  if (!textTarget_ || textTargetBits_ != decoder_.Bits()) {
+  // A new picture size may get its bitmap at the old one's address: the size decides as well.
+  if (!textTarget_ || textTargetBits_ != decoder_.Bits() || textTarget_->GetWidth() != UINT(decoder_.Width()) ||
+      textTarget_->GetHeight() != UINT(decoder_.Height())) {
     textTarget_.reset(new Gdiplus::Bitmap(decoder_.Width(), decoder_.Height(), decoder_.Width() * 4,
                                           PixelFormat32bppRGB, static_cast<BYTE*>(const_cast<void*>(decoder_.Bits()))));
     textTargetBits_ = decoder_.Bits();

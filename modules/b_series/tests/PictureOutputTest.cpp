@@ -28,11 +28,22 @@ std::string Picture(uint32_t colour) {
   return fakes::PaintFrame(style);
 }
 
-// Rows of the window's top quarter that hold text-blue pixels on the green picture.
-int TextRows(HWND window) {
+std::string Picture(uint32_t colour, int width, int height) {
+  fakes::FrameStyle style;
+  style.background = colour;
+  style.width = width;
+  style.height = height;
+  return fakes::PaintFrame(style);
+}
+
+// Rows of the window's top quarter (or bottom quarter) that hold text-blue pixels on the green
+// picture.
+int TextRows(HWND window, bool bottom = false) {
   const testing_support::Capture capture = CaptureWindow(window);
+  const int from = bottom ? capture.height * 3 / 4 : 0;
+  const int to = bottom ? capture.height : capture.height / 4;
   int rows = 0;
-  for (int y = 0; y < capture.height / 4; ++y) {
+  for (int y = from; y < to; ++y) {
     for (int x = 0; x < capture.width; ++x) {
       const uint32_t p = capture.At(x, y);
       if (Blue(p) > 150 && Green(p) < 150 && Red(p) < 100) {
@@ -111,4 +122,22 @@ TEST_F(PictureOutput, OnScreenTextShowsTimeAndAddressWhereTheModePutsIt) {
   output_.ResetTexts();
   EXPECT_EQ(output_.OsdFlags(), 0u);
   EXPECT_EQ(output_.PositionMode(), bseries::kOsdBottomLeft);
+}
+
+// A camera that changes its resolution gets its text written on the new picture, at the new
+// picture's place, whatever memory the new picture happens to occupy.
+TEST_F(PictureOutput, OnScreenTextFollowsAPictureSizeChange) {
+  ASSERT_TRUE(LoadGenericSansSerifFont());
+  output_.SetTexts("", "", "192.168.77.100", bseries::kOsdAddressBit);
+  output_.SetPositionMode(bseries::kOsdBottomLeft);
+  output_.SetSizeClass(0);
+  const std::string large = Picture(0x00C000, 1280, 960);
+  const std::string small = Picture(0x00C000, 320, 240);
+  for (int round = 0; round < 4; ++round) {
+    Draw(large);
+    ASSERT_EQ(output_.Width(), 1280);
+    Draw(small);
+    ASSERT_EQ(output_.Width(), 320);
+    EXPECT_GT(TextRows(window_.Handle(), true), 2) << "round " << round;
+  }
 }
