@@ -18,7 +18,9 @@ AudioBlockAssembler::AudioBlockAssembler(std::function<uint32_t()> clock) : cloc
 
 void AudioBlockAssembler::AddPacket(const uint8_t* data, size_t length, uint32_t timeStamp) {
   if (!data && length) return;
-  Packet packet{timeStamp, std::vector<uint8_t>(data, data + length)};
+  // Bytes beyond what a block plays are never read: they are not kept either.
+  const size_t kept = std::min(length, kPacketAdpcmBytes);
+  Packet packet{timeStamp, std::vector<uint8_t>(data, data + kept)};
   std::lock_guard<ListLock> hold(mutex_);
   if (packets_.size() >= kMaxPackets) return;
   packets_.push_back(std::move(packet));

@@ -64,7 +64,8 @@ void CAviRecorder::PutAudio(const uint8_t* adpcm, size_t length) {
   if (!adpcm || !recording_) return;
   std::lock_guard<std::mutex> hold(audioMutex_);
   if (audio_.size() >= kMaxAudioPackets) return;
-  audio_.emplace_back(adpcm, adpcm + length);
+  // Bytes beyond what the sound track takes are never read: they are not kept either.
+  audio_.emplace_back(adpcm, adpcm + std::min(length, kAudioAdpcmBytes));
 }
 
 int CAviRecorder::Start(const std::string& path, int seconds) {

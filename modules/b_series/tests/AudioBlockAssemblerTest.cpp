@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Adpcm.h"
+#include "support/ProcessMemory.h"
 
 namespace {
 
@@ -118,6 +119,26 @@ TEST_F(AudioBlockAssemblerTest, SoundThatCannotBePlayedInTimeIsDropped) {
   assembler_.Clear();
   AddPackets(static_cast<int>(AudioBlockAssembler::kMaxPackets) + 3, 100);
   EXPECT_EQ(assembler_.PacketCount(), AudioBlockAssembler::kMaxPackets);
+}
+
+// Only a packet's first bytes are ever played: a camera that declares huge packets must not
+// make the waiting list hold all of them.
+TEST_F(AudioBlockAssemblerTest, HugePacketsAreKeptOnlyAsFarAsTheyArePlayed) {
+  const std::vector<uint8_t> huge(1 << 20, 0x70);
+  const size_t before = testing_support::WorkingSetBytes();
+  ASSERT_GT(before, 0u);
+  AddPackets(400, 100, huge);
+  const size_t grown = testing_support::WorkingSetBytes() - before;
+  EXPECT_LT(grown, size_t{64} << 20) << "400 packets of 1 MiB each";
+
+  ASSERT_EQ(assembler_.AssembleBlock(true), Result::kQueued);
+  now_ += 10000;
+  const std::unique_ptr<bseries::AudioBlock> block = assembler_.TakeDueBlock(0);
+  ASSERT_TRUE(block);
+  std::vector<int16_t> expected(AudioBlockAssembler::kPacketPcmBytes / 2);
+  bseries::AdpcmState fresh;
+  bseries::AdpcmDecode(huge.data(), AudioBlockAssembler::kPacketAdpcmBytes, expected.data(), fresh);
+  EXPECT_EQ(std::memcmp(block->pcm.data(), expected.data(), AudioBlockAssembler::kPacketPcmBytes), 0);
 }
 
 }  // namespace

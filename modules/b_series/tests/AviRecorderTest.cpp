@@ -9,6 +9,7 @@
 
 #include "AviFacts.h"
 #include "SnapshotFile.h"
+#include "support/ProcessMemory.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -147,6 +148,22 @@ TEST_F(AviRecorderTest, PicturesTwentyMillisecondsOrLessApartAreNotRecorded) {
   Feed(10, 15);
   recorder_.Stop();
   EXPECT_EQ(ReadAviFacts(path).videoChunks, 5u);
+}
+
+// Sound waits for the next written picture; a camera that declares huge sound packets meanwhile
+// must not make the recorder hold all of them, and what it keeps still fills the sound track.
+TEST_F(AviRecorderTest, HugeSoundPacketsAreKeptOnlyAsFarAsTheyAreRecorded) {
+  FirstPicture();
+  const std::string path = dir_.File("huge-sound.avi");
+  ASSERT_EQ(recorder_.Start(path, 60), 1);
+  const std::vector<uint8_t> huge(1 << 20, 0x71);
+  const size_t before = testing_support::WorkingSetBytes();
+  ASSERT_GT(before, 0u);
+  for (int i = 0; i < 400; ++i) recorder_.PutAudio(huge.data(), huge.size());
+  EXPECT_LT(testing_support::WorkingSetBytes() - before, size_t{64} << 20) << "400 packets of 1 MiB each";
+  Feed(1, 40);
+  recorder_.Stop();
+  EXPECT_EQ(ReadAviFacts(path).audioBytes, 401u * 640);
 }
 
 // With the configured rate of 10 for 640-pixel pictures, a 25 fps camera has every third
