@@ -22,6 +22,14 @@ void JumpBack(j_common_ptr cinfo) {
 
 void Silent(j_common_ptr) {}
 
+// Far beyond any camera's picture (64 MB of pixels). A damaged header can claim up to 65,500 on
+// each side: decoding that takes many seconds and gives a bitmap GDI cannot draw.
+constexpr uint64_t kMostPixels = 4096ull * 4096ull;
+
+bool SizeIsPlausible(const jpeg_decompress_struct& cinfo) {
+  return static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height <= kMostPixels;
+}
+
 // Plain C-style steps only between setjmp and the end: nothing here owns a destructor.
 bool DecodeRows(jpeg_decompress_struct* cinfo, std::jmp_buf* failure, const uint8_t* data, size_t length,
                 uint8_t* (*rowsFor)(void* self, int width, int height, int* stride), void* self) {
@@ -30,7 +38,7 @@ bool DecodeRows(jpeg_decompress_struct* cinfo, std::jmp_buf* failure, const uint
     return false;
   }
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(length));
-  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) {
+  if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK || !SizeIsPlausible(*cinfo)) {
     jpeg_abort_decompress(cinfo);
     return false;
   }

@@ -16,7 +16,8 @@ class JpegDibDecoder {
   JpegDibDecoder(const JpegDibDecoder&) = delete;
   JpegDibDecoder& operator=(const JpegDibDecoder&) = delete;
 
-  // False for data that is not a whole picture; the previous picture stays in the bitmap then.
+  // False for data that is not a whole picture, or that claims a size no camera sends; the
+  // previous picture stays in the bitmap then.
   bool Decode(const uint8_t* data, size_t length);
 
   int Width() const { return width_; }

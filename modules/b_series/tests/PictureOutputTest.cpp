@@ -36,6 +36,23 @@ std::string Picture(uint32_t colour, int width, int height) {
   return fakes::PaintFrame(style);
 }
 
+// The picture with its frame header claiming another size; its data stays as it was.
+std::string WithDeclaredSize(std::string jpeg, uint16_t width, uint16_t height) {
+  size_t at = 2;  // after the start-of-image marker
+  while (at + 9 < jpeg.size() && static_cast<uint8_t>(jpeg[at]) == 0xFF) {
+    const uint8_t marker = static_cast<uint8_t>(jpeg[at + 1]);
+    if (marker == 0xC0 || marker == 0xC2) {
+      jpeg[at + 5] = static_cast<char>(height >> 8);
+      jpeg[at + 6] = static_cast<char>(height & 0xFF);
+      jpeg[at + 7] = static_cast<char>(width >> 8);
+      jpeg[at + 8] = static_cast<char>(width & 0xFF);
+      return jpeg;
+    }
+    at += 2 + (static_cast<uint8_t>(jpeg[at + 2]) << 8 | static_cast<uint8_t>(jpeg[at + 3]));
+  }
+  return std::string();
+}
+
 // Rows of the window's top quarter (or bottom quarter) that hold text-blue pixels on the green
 // picture.
 int TextRows(HWND window, bool bottom = false) {
@@ -140,4 +157,18 @@ TEST_F(PictureOutput, OnScreenTextFollowsAPictureSizeChange) {
     ASSERT_EQ(output_.Width(), 320);
     EXPECT_GT(TextRows(window_.Handle(), true), 2) << "round " << round;
   }
+}
+
+// A damaged picture whose header claims a giant size is not a camera's picture: it is refused at
+// once, and the window keeps the last one.
+TEST_F(PictureOutput, APictureClaimingAGiantSizeIsRefused) {
+  Draw(Picture(0xFF0000));
+  const std::string giant = WithDeclaredSize(Picture(0x0000FF, 64, 48), 32767, 32767);
+  ASSERT_FALSE(giant.empty());
+  const ULONGLONG start = GetTickCount64();
+  Draw(giant);
+  EXPECT_LT(GetTickCount64() - start, 5000u);
+  EXPECT_EQ(output_.Width(), 640);
+  EXPECT_EQ(output_.Height(), 480);
+  EXPECT_GT(Red(Middle()), 220);
 }
