@@ -25,12 +25,6 @@ constexpr unsigned kFailedReadsPerPacingStep = 5;
 constexpr DWORD kWaitSliceMs = 200;
 constexpr DWORD kThreadEndWaitMs = 10000;
 
-void CloseSocketOf(std::atomic<SOCKET>& slot, std::atomic<uint32_t>& generation) {
-  SOCKET old = slot.exchange(INVALID_SOCKET);
-  ++generation;
-  ShutAndClose(old);
-}
-
 }  // namespace
 
 void CHttpCameraLinkBase::SetDeviceInfo(const DeviceInfo& info) {
@@ -57,8 +51,8 @@ CHttpCameraLink::~CHttpCameraLink() {
   // Threads hold a reference to the link, so none runs any more when this runs; the sockets
   // may still be open when the owner never stopped the link.
   active_ = false;
-  CloseSocketOf(videoSocket_, videoGeneration_);
-  CloseSocketOf(secondSocket_, secondGeneration_);
+  videoSocket_.Close();
+  secondSocket_.Close();
   if (stopEvent_) CloseHandle(stopEvent_);
 }
 
@@ -73,8 +67,8 @@ int CHttpCameraLink::Start() {
   if (!info.host[0] || info.port == 0) return -1;
   if (active_) Stop();
   phase_ = kConnected;
-  CloseSocketOf(videoSocket_, videoGeneration_);
-  CloseSocketOf(secondSocket_, secondGeneration_);
+  videoSocket_.Close();
+  secondSocket_.Close();
   ResetTransport();
   ResetEvent(stopEvent_);
   {
@@ -95,8 +89,8 @@ void CHttpCameraLink::Stop() {
     std::lock_guard<std::recursive_mutex> hold(gateMutex_);
     gateOpen_ = false;
   }
-  CloseSocketOf(videoSocket_, videoGeneration_);
-  CloseSocketOf(secondSocket_, secondGeneration_);
+  videoSocket_.Close();
+  secondSocket_.Close();
   reconnectThread_.Join(kThreadEndWaitMs);
   videoThread_.Join(kThreadEndWaitMs);
   secondThread_.Join(kThreadEndWaitMs);
@@ -112,9 +106,8 @@ int CHttpCameraLink::OpenVideo(const void* request, size_t length) {
     closesocket(made);
     return -3;
   }
-  CloseSocketOf(videoSocket_, videoGeneration_);
-  videoSocket_ = made;
-  if (!SendAll(made, request, length)) return -5;
+  const LinkSocket::Held video = videoSocket_.Replace(made);
+  if (!SendAll(video->Get(), request, length)) return -5;
   auto self = shared_from_this();
   videoThread_.StartUnlessRunning([self] { self->RunVideo(); });
   return 1;
@@ -131,8 +124,7 @@ int CHttpCameraLink::OpenSecond() {
     closesocket(made);
     return -3;
   }
-  CloseSocketOf(secondSocket_, secondGeneration_);
-  secondSocket_ = made;
+  secondSocket_.Replace(made);
   return 1;
 }
 
@@ -141,25 +133,25 @@ void CHttpCameraLink::StartSecondReader() {
   secondThread_.StartUnlessRunning([self] { self->RunSecond(); });
 }
 
-void CHttpCameraLink::CloseSecond() { CloseSocketOf(secondSocket_, secondGeneration_); }
+void CHttpCameraLink::CloseSecond() { secondSocket_.Close(); }
 
 bool CHttpCameraLink::SendOnSecond(const void* data, size_t length) {
   std::lock_guard<std::mutex> hold(sendMutex_);
-  const SOCKET socket = secondSocket_;
-  return socket != INVALID_SOCKET && SendAll(socket, data, length);
+  const LinkSocket::Held second = secondSocket_.Take();
+  return second && SendAll(second->Get(), data, length);
 }
 
 int CHttpCameraLink::WriteVideo(const void* data, size_t length) {
   std::lock_guard<std::mutex> hold(sendMutex_);
-  const SOCKET socket = videoSocket_;
-  return socket != INVALID_SOCKET && SendAll(socket, data, length) ? 1 : -5;
+  const LinkSocket::Held video = videoSocket_.Take();
+  return video && SendAll(video->Get(), data, length) ? 1 : -5;
 }
 
 bool CHttpCameraLink::BeginReconnect(DeviceInfo* resolved) {
   phase_ = kReconnectingPhase;
-  CloseSocketOf(videoSocket_, videoGeneration_);
+  videoSocket_.Close();
   WaitWhileRunning(videoThread_);
-  CloseSocketOf(secondSocket_, secondGeneration_);
+  secondSocket_.Close();
   WaitWhileRunning(secondThread_);
   if (!active_) return false;
 
@@ -173,17 +165,18 @@ bool CHttpCameraLink::BeginReconnect(DeviceInfo* resolved) {
   return true;
 }
 
-int CHttpCameraLink::ReadWithin(std::atomic<SOCKET>& slot, std::atomic<uint32_t>& generation, uint8_t* buffer,
-                                size_t capacity, DWORD waitMs) {
-  const uint32_t startGeneration = generation;
-  const SOCKET socket = slot;
-  if (socket == INVALID_SOCKET) {
+int CHttpCameraLink::ReadWithin(LinkSocket& link, uint8_t* buffer, size_t capacity, DWORD waitMs) {
+  const uint32_t startGeneration = link.Generation();
+  // Held for the whole read: the handle cannot be closed and given to another connection.
+  const LinkSocket::Held held = link.Take();
+  if (!held) {
     WaitStop(clock::Interval(kClosedSocketPauseMs));
     return -1;
   }
+  const SOCKET socket = held->Get();
   const ULONGLONG deadline = GetTickCount64() + waitMs;
   for (;;) {
-    if (!active_ || generation != startGeneration) return -1;
+    if (!active_ || link.Generation() != startGeneration) return -1;
     const ULONGLONG now = GetTickCount64();
     const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
     const DWORD slice = left < kWaitSliceMs ? left : kWaitSliceMs;
@@ -222,7 +215,7 @@ void CHttpCameraLink::RunVideo() {
   ClearVideo();
   while (active_) {
     const DWORD wait = clock::AnswerWait(reconnecting_ ? kVideoWaitReconnectingMs : kVideoWaitMs);
-    const int count = ReadWithin(videoSocket_, videoGeneration_, videoRead_.get(), kVideoReadBytes, wait);
+    const int count = ReadWithin(videoSocket_, videoRead_.get(), kVideoReadBytes, wait);
     if (count > 0) {
       if (!AppendVideo(videoRead_.get(), static_cast<size_t>(count))) continue;
       const uint32_t second = clock::NowSeconds();
@@ -258,7 +251,7 @@ void CHttpCameraLink::RunVideo() {
 
 void CHttpCameraLink::RunSecond() {
   while (active_ && KeepReadingSecond()) {
-    const int count = ReadWithin(secondSocket_, secondGeneration_, secondRead_.get(), kSecondReadBytes,
+    const int count = ReadWithin(secondSocket_, secondRead_.get(), kSecondReadBytes,
                                  clock::AnswerWait(kSecondWaitMs));
     if (count > 0) {
       OnSecondBytes(secondRead_.get(), static_cast<size_t>(count));

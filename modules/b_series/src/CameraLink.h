@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DeviceInfo.h"
+#include "LinkSocket.h"
 #include "StreamAssembly.h"
 #include "WorkerThread.h"
 
@@ -121,7 +122,7 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
   // Starts the second connection's reader unless one runs (that one reads the new connection).
   void StartSecondReader();
   bool SendOnSecond(const void* data, size_t length);
-  bool SecondOpen() const { return secondSocket_ != INVALID_SOCKET; }
+  bool SecondOpen() const { return secondSocket_.IsOpen(); }
   // The first steps of every reconnect: phase 3, both connections closed once their readers have
   // left them, the host resolved again. False when the link stopped meanwhile.
   bool BeginReconnect(DeviceInfo* resolved);
@@ -145,17 +146,14 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
   void RunSecond();
   void RunReconnect();
   // >0 bytes read; 0 nothing within the wait but the connection is writable; -1 failure.
-  int ReadWithin(std::atomic<SOCKET>& socket, std::atomic<uint32_t>& generation, uint8_t* buffer, size_t capacity,
-                 DWORD waitMs);
+  int ReadWithin(LinkSocket& socket, uint8_t* buffer, size_t capacity, DWORD waitMs);
 
   FrameCallback frameCallback_ = nullptr;
   AudioCallback audioCallback_ = nullptr;
   void* frameUser_ = nullptr;
 
-  std::atomic<SOCKET> secondSocket_{INVALID_SOCKET};
-  std::atomic<SOCKET> videoSocket_{INVALID_SOCKET};
-  std::atomic<uint32_t> secondGeneration_{0};
-  std::atomic<uint32_t> videoGeneration_{0};
+  LinkSocket secondSocket_;
+  LinkSocket videoSocket_;
   std::mutex sendMutex_;
 
   WorkerThread reconnectThread_;

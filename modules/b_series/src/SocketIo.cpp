@@ -97,10 +97,4 @@ void CloseAbortive(SOCKET socket) {
   closesocket(socket);
 }
 
-void ShutAndClose(SOCKET socket) {
-  if (socket == INVALID_SOCKET) return;
-  shutdown(socket, SD_BOTH);
-  closesocket(socket);
-}
-
 }  // namespace bseries

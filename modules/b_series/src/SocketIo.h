@@ -35,7 +35,4 @@ bool SendAll(SOCKET socket, const void* data, size_t length);
 // Closes with lingering on and a linger time of 0, so the peer sees a reset at once.
 void CloseAbortive(SOCKET socket);
 
-// Shuts both directions down and closes.
-void ShutAndClose(SOCKET socket);
-
 }  // namespace bseries
