@@ -21,7 +21,7 @@ LinkSocket::Held LinkSocket::Take() const {
 
 bool LinkSocket::IsOpen() const { return Take() != nullptr; }
 
-LinkSocket::Held LinkSocket::Swap(Held next) {
+void LinkSocket::Swap(Held next) {
   Held old;
   {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -31,7 +31,6 @@ LinkSocket::Held LinkSocket::Swap(Held next) {
   }
   // Wakes a reader or sender of the old connection now; the handle goes with its last holder.
   if (old) shutdown(old->Get(), SD_BOTH);
-  return old;
 }
 
 }  // namespace bseries

@@ -42,7 +42,7 @@ class LinkSocket {
   uint32_t Generation() const { return generation_; }
 
  private:
-  Held Swap(Held next);
+  void Swap(Held next);
 
   mutable std::mutex mutex_;
   Held current_;
