@@ -16,14 +16,17 @@ macro(wv_add_test_subdirectory dir)
   endif()
 endmacro()
 
-# wv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK <name>] [PROCESSORS <n>])
+# wv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK <name>] [PROCESSORS <n>]
+#             [RUN_SERIAL])
 # RESOURCE_LOCK: tests that share one fixed resource (e.g. a fixed port) never run at once.
 # PROCESSORS: a heavy test takes n of ctest's parallel slots, so it does not race for the CPU.
+# RUN_SERIAL: the test runs alone, e.g. one that keeps Wine's server (one process that every
+# test program of the run shares) as busy as all the others together.
 function(wv_add_test name)
   if(NOT WV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "RESOURCE_LOCK;PROCESSORS" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "RESOURCE_LOCK;PROCESSORS" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest_main GTest::gmock)
   # Test code itself needs no optimising, and the heavy test headers compile much faster so.
@@ -38,11 +41,16 @@ function(wv_add_test name)
   if(T_PROCESSORS)
     list(APPEND properties PROCESSORS ${T_PROCESSORS})
   endif()
+  if(T_RUN_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   set(properties_keyword "")
   if(properties)
     set(properties_keyword PROPERTIES)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # Listing the tests starts the program under Wine, which takes far longer than the default
+  # five seconds on a busy machine (the first start of a prefix even more).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     ${properties_keyword} ${properties})
 endfunction()

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -61,8 +62,15 @@ TEST_F(LFeatures, ListeningOpensTheSoundStreamOnceAndPlaysEachPacketDecodedAfres
   ASSERT_EQ(Qiv_SetMute(handle, 0, 1), 0);
   ASSERT_EQ(Qiv_SetMute(handle, 0, 1), 0) << "already listening";
   ASSERT_TRUE(WaitUntil([&] { return camera_.OpenStreams(fakes::Channel::kSound) == 1; }));
+  // The live and sound streams come on connections of their own, so the camera may read the
+  // live stream's request after the sound stream's.
+  const std::vector<std::string> requests = camera_.HttpRequests();
+  const auto sound = std::find_if(requests.begin(), requests.end(), [](const std::string& request) {
+    return request.compare(0, 20, "GET /audiostream.cgi") == 0;
+  });
+  ASSERT_NE(sound, requests.end());
+  EXPECT_EQ(*sound, "GET /audiostream.cgi?user=admin&pwd=secret&streamid=1\r\n\r\n");
   EXPECT_EQ(CountRequests("GET /audiostream.cgi"), 1u);
-  EXPECT_EQ(camera_.HttpRequests().back(), "GET /audiostream.cgi?user=admin&pwd=secret&streamid=1\r\n\r\n");
 
   std::vector<std::string> packets;
   std::vector<int16_t> expected;
@@ -78,8 +86,7 @@ TEST_F(LFeatures, ListeningOpensTheSoundStreamOnceAndPlaysEachPacketDecodedAfres
   camera_.SetAudioPackets(packets, 1000, false);
 
   const std::string playedFile = wave_.File("played.pcm");
-  ASSERT_TRUE(WaitUntil([&] { return testing_support::ReadFileBytes(playedFile).size() >= expected.size() * 2; },
-                        std::chrono::milliseconds(10000)));
+  ASSERT_TRUE(WaitUntil([&] { return testing_support::ReadFileBytes(playedFile).size() >= expected.size() * 2; }));
   const std::string played = testing_support::ReadFileBytes(playedFile);
   ASSERT_EQ(played.size(), expected.size() * 2);
   EXPECT_EQ(std::memcmp(played.data(), expected.data(), played.size()), 0);
@@ -295,11 +302,12 @@ TEST_F(LFeatures, ARecordingHoldsThePicturesAndTheSoundInChunksOfTwoKilobytes) {
   const LoginHandle handle = StartLive(window.Handle());
   ASSERT_EQ(Qiv_SetMute(handle, 0, 1), 0);
   camera_.SetAudioPackets({std::string(kPacketAdpcm, '\x21'), std::string(300, '\x12')}, 100, true);
-  ASSERT_TRUE(WaitUntil([&] { return camera_.FramesSent() > 3 && camera_.AudioPacketsSent() > 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return camera_.AudioPacketsSent() > 2; }));
+  ASSERT_TRUE(program_->WaitForPicture(handle, dir_.File("first.jpg")));
 
   std::string path = dir_.File("yard.asf");
   ASSERT_EQ(Qiv_StartRecord(handle, &path[0], 0, 0, 2), 1);
-  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECORD_DONE, 1, 12000));
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECORD_DONE, 1, 30000));
   const AviFacts facts = ReadAviFacts(dir_.File("yard.avi"));
   ASSERT_TRUE(facts.ok);
   EXPECT_EQ(facts.width, 320);

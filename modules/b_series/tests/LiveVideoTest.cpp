@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -70,10 +71,13 @@ TEST_F(LiveRoad, ThePictureReachesTheWindowAndFollowsTheCamera) {
   barred.barWidth = 160;
   barred.steps = 1;
   camera_.SetFrameStyle(barred);
+  uint32_t left = 0, right = 0;
   ASSERT_TRUE(WaitUntil([&] {
     const testing_support::Capture capture = testing_support::CaptureWindow(window.Handle());
-    return LooksLike(capture.MeanOf(10, 100, 70, 200), kGreen) && LooksLike(capture.MeanOf(100, 100, 310, 200), kBlue);
-  }));
+    left = capture.MeanOf(10, 100, 70, 200);
+    right = capture.MeanOf(100, 100, 310, 200);
+    return LooksLike(left, kGreen) && LooksLike(right, kBlue);
+  })) << std::hex << left << " " << right;
 
   int rate = -1, second = -1;
   EXPECT_EQ(Qiv_GetPlayRate(handle, &rate, &second), 1);
@@ -110,6 +114,37 @@ TEST_F(LiveRoad, RealPlayWithoutAWindowReportsConnectFailed) {
   EXPECT_EQ(Qiv_RealPlay(handle, nullptr), 0);
   EXPECT_THAT(log_.EventCodes(), ElementsAre(DEV_EVENT_CONNECT_FAILED));
   EXPECT_EQ(camera_.OpenConnections(fakes::Channel::kCommand), 0);
+}
+
+// A camera that takes the connection and then says nothing is refused once the reply wait ends.
+TEST_F(LiveRoad, ACameraThatNeverAnswersTheLoginIsRefused) {
+  const LoginHandle handle = LogIn(camera_);
+  ASSERT_GE(handle, kFirstLoginHandle);
+  camera_.SetSilent(true);
+  TestWindow window(160, 120);
+  EXPECT_EQ(Qiv_RealPlay(handle, window.Handle()), 0);
+  std::vector<uint16_t> ops = camera_.CommandOps();
+  ops.erase(std::remove(ops.begin(), ops.end(), 255), ops.end());  // keepalives may come at any time
+  EXPECT_EQ(ops, std::vector<uint16_t>{0}) << "nothing after the unanswered op 0";
+}
+
+// The module's clock at its real pace: the reply waits are the production ones.
+class RealPaceLiveRoad : public LiveRoad {
+ protected:
+  RealPaceLiveRoad() : LiveRoad(1) {}
+};
+
+// A PC starting a whole wall of cameras while it is busy can hear a healthy camera's answer
+// later than a quiet one would: such a camera still starts.
+TEST_F(RealPaceLiveRoad, ACameraThatAnswersTheLoginLateStillStarts) {
+  const LoginHandle handle = LogIn(camera_);
+  ASSERT_GE(handle, kFirstLoginHandle);
+  ASSERT_EQ(Qiv_SetEventCallBack(handle, 3, &CallbackLog::OnEvent, &log_), 1);
+  camera_.DelayNextReply(7000);
+  TestWindow window(160, 120);
+  EXPECT_EQ(Qiv_RealPlay(handle, window.Handle()), 1);
+  EXPECT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 1));
+  EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
 }
 
 TEST_F(LiveRoad, StopRealPlayEndsEveryThreadAndEveryCallback) {

@@ -21,6 +21,8 @@ constexpr int kPaneHeight = 60;
 constexpr int kFrameRate = 4;
 constexpr unsigned kFirstChannel = 100;
 constexpr char kWallClass[] = "ManyCamerasWall";
+constexpr ULONGLONG kPictureWaitMs = 60000;
+constexpr ULONGLONG kStopWaitMs = 60000;
 
 // 64 colours on a 4x4x4 grid: neighbours differ by 85 per channel, twice what LooksLike allows.
 uint32_t ColourOf(int camera) {
@@ -108,7 +110,7 @@ class ManyCameras : public LiveRoad {
         call(i);
         ++done;
       });
-    for (int polls = 0; polls < 600 && done < kCameras; ++polls) PumpMessages(50);
+    while (done < kCameras) PumpMessages(50);
     for (std::thread& thread : threads) thread.join();
   }
 
@@ -119,12 +121,19 @@ class ManyCameras : public LiveRoad {
     return wrong;
   }
 
+  // Bounded by time, not by rounds: reading 64 panes back is slow on a busy machine. A pane that
+  // shows its camera is not read again until the last check.
   bool WaitForEveryPicture() {
-    for (int polls = 0; polls < 300; ++polls) {
-      if (PanesNotShowingTheirCamera().empty()) return true;
+    const ULONGLONG deadline = GetTickCount64() + kPictureWaitMs;
+    std::vector<int> waiting = PanesNotShowingTheirCamera();
+    while (!waiting.empty() && GetTickCount64() < deadline) {
       PumpMessages(50);
+      std::vector<int> still;
+      for (int i : waiting)
+        if (!LooksLike(MiddleColour(wall_.Pane(i)), ColourOf(i))) still.push_back(i);
+      waiting.swap(still);
     }
-    return false;
+    return waiting.empty() && PanesNotShowingTheirCamera().empty();
   }
 
   VideoWallWindows wall_;
@@ -152,8 +161,11 @@ TEST_F(ManyCameras, SixtyFourLiveAtOnceEachInItsOwnPaneThenAllStopTogether) {
   std::vector<std::thread> stoppers;
   for (int i = 0; i < kCameras; ++i)
     stoppers.emplace_back([&, i] { stopped += Qiv_StopRealPlay(handles[i]) == 1; });
-  for (int polls = 0; polls < 300 && stopped < kCameras; ++polls) Sleep(50);
-  EXPECT_EQ(stopped.load(), kCameras) << "stops still running after 15 s";
+  // Stops that needed this thread's messages would never end; on a busy machine they may take
+  // a while.
+  const ULONGLONG stopDeadline = GetTickCount64() + kStopWaitMs;
+  while (stopped < kCameras && GetTickCount64() < stopDeadline) Sleep(50);
+  EXPECT_EQ(stopped.load(), kCameras) << "stops still running after " << kStopWaitMs / 1000 << " s";
   for (std::thread& stopper : stoppers) stopper.join();
 
   std::set<int> runningChannels, stoppedChannels;

@@ -35,3 +35,8 @@ LoginHandle ModuleProgram::StartLive(unsigned short port, HWND window, unsigned 
   EXPECT_EQ(Qiv_RealPlay(handle, window), 1);
   return handle;
 }
+
+bool ModuleProgram::WaitForPicture(LoginHandle handle, const std::string& snapshotPath) const {
+  std::string path = snapshotPath;
+  return testing_support::WaitUntil([&] { return Qiv_CaptureJPEGPicture(handle, &path[0]) == 1; });
+}

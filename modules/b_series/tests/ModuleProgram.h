@@ -21,6 +21,10 @@ class ModuleProgram {
   LoginHandle LogIn(unsigned short port, const char* user = "admin", const char* password = "secret") const;
   // Login, the event and alarm callbacks on the channel, RealPlay into the window.
   LoginHandle StartLive(unsigned short port, HWND window, unsigned channel, CallbackLog& log) const;
+  // Waits until the module holds a picture of the live session (it can take a snapshot, written
+  // to the given path): a camera that has sent pictures says nothing of what a busy machine has
+  // already read of them.
+  bool WaitForPicture(LoginHandle handle, const std::string& snapshotPath) const;
 
  private:
   char letter_;

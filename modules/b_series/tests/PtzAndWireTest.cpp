@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,10 @@ std::string Hex(const std::string& bytes) {
     text += kDigits[c & 15];
   }
   return text;
+}
+
+bool IsKeepAlive(const std::string& packet) {
+  return packet.size() == 23 && static_cast<unsigned char>(packet[4]) == 255 && packet[5] == 0;
 }
 
 std::string DecoderControl(const std::string& query) {
@@ -94,14 +99,21 @@ TEST_F(LiveRoad, ALiveSessionSpeaksTheChannelsByteForByte) {
   ASSERT_EQ(Qiv_RealPlay(handle, window.Handle()), 1);
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 1));
   ASSERT_EQ(Qiv_StopRealPlay(handle), 1);
-  ASSERT_TRUE(WaitUntil([&] { return camera_.CommandOps().size() >= 4; }));
+  // The stop notice (op 6) is the session's last packet.
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<uint16_t> ops = camera_.CommandOps();
+    return std::find(ops.begin(), ops.end(), 6) != ops.end();
+  }));
 
   EXPECT_THAT(camera_.HttpRequests(),
               ElementsAreArray({"GET /get_camera_params.cgi?user=operator-with-long-name&pwd=p%26ss%20w%3Drd%23twelve%2B "
                                 "HTTP/1.1\r\n\r\n"}));
 
+  // A keepalive falls due whenever the session has been logged in for 30 module seconds, which a
+  // busy machine can reach before the channels are open: it may come between any two packets.
   std::vector<std::string> packets;
-  for (const std::string& packet : camera_.CommandPackets()) packets.push_back(Hex(packet));
+  for (const std::string& packet : camera_.CommandPackets())
+    if (!IsKeepAlive(packet)) packets.push_back(Hex(packet));
   const std::string op0 = "4d4f5f4f" "0000" "00" "00000000" "00000000" "00000000" "00000000";
   const std::string op2 = "4d4f5f4f" "0200" "00" "00000000" "00000000" "1a000000" "00000000"
                           "6f70657261746f722d776974" "00"   // "operator-wit", 0
@@ -116,9 +128,14 @@ TEST_F(LiveRoad, ALiveSessionSpeaksTheChannelsByteForByte) {
                                  "3412ed5e");  // the ticket the camera gave with op 5
 }
 
+// One module second is 50 ms: a keepalive about every 1.5 s, with a pass of the keepalive thread
+// every 250 ms, so a busy scheduler's delays stay small beside the spacing being checked.
+constexpr unsigned kKeepAliveDivisor = 20;
+constexpr ULONGLONG kModuleSecondMs = 1000 / kKeepAliveDivisor;
+
 class KeepAlive : public LiveRoad {
  protected:
-  KeepAlive() : LiveRoad(100) {}  // one module second is 10 ms
+  KeepAlive() : LiveRoad(kKeepAliveDivisor) {}
 };
 
 TEST_F(KeepAlive, EveryLiveSessionSendsOneAboutEveryThirtySeconds) {
@@ -128,20 +145,19 @@ TEST_F(KeepAlive, EveryLiveSessionSendsOneAboutEveryThirtySeconds) {
   auto keepalives = [&] {
     std::vector<fakes::LoggedRequest> found;
     for (const fakes::LoggedRequest& entry : camera_.Log().Entries(fakes::Channel::kCommand))
-      if (entry.bytes.size() == 23 && static_cast<unsigned char>(entry.bytes[4]) == 255 && entry.bytes[5] == 0)
-        found.push_back(entry);
+      if (IsKeepAlive(entry.bytes)) found.push_back(entry);
     return found;
   };
-  ASSERT_TRUE(WaitUntil([&] { return keepalives().size() >= 3; }, std::chrono::milliseconds(10000)));
+  ASSERT_TRUE(WaitUntil([&] { return keepalives().size() >= 3; }, std::chrono::seconds(40)));
   const std::vector<fakes::LoggedRequest> sent = keepalives();
-  // More than 30 module seconds apart, and at most one pass (5 module seconds) later than due.
-  // One packet read late by a busy fake shortens the next gap as seen here, so single gaps get
-  // slack and the mean carries the 30 seconds.
-  EXPECT_GE(sent[0].tick - started, 290u);
+  // More than 30 module seconds apart, and due one pass (5 module seconds) later at most. One
+  // packet read late by a busy fake shortens the next gap as seen here, and a busy keepalive
+  // thread lengthens one, so single gaps get slack and the mean carries the 30 seconds.
+  EXPECT_GE(sent[0].tick - started, 29 * kModuleSecondMs);
   for (size_t i = 1; i < sent.size(); ++i) {
-    EXPECT_GE(sent[i].tick - sent[i - 1].tick, 200u) << i;
-    EXPECT_LE(sent[i].tick - sent[i - 1].tick, 700u) << i;
+    EXPECT_GE(sent[i].tick - sent[i - 1].tick, 20 * kModuleSecondMs) << i;
+    EXPECT_LE(sent[i].tick - sent[i - 1].tick, 70 * kModuleSecondMs) << i;
   }
-  EXPECT_GE((sent.back().tick - sent[0].tick) / (sent.size() - 1), 270u);
+  EXPECT_GE((sent.back().tick - sent[0].tick) / (sent.size() - 1), 27 * kModuleSecondMs);
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
 }

@@ -358,7 +358,9 @@ void FakeBCamera::ServeCommand(const ConnectionPtr& connection, int id, std::str
       if (silent_) continue;
       const std::string reply =
           ReplyToCommand(wire::ReadU16(packet, 4), packet.substr(wire::kHeaderBytes), Settings());
-      if (!reply.empty()) Send(connection, reply);
+      if (reply.empty()) continue;
+      if (const DWORD delay = nextReplyDelayMs_.exchange(0)) Sleep(delay);
+      Send(connection, reply);
     }
     if (!ReadSome(connection, buffer, 1000)) return;
   }

@@ -94,6 +94,9 @@ class FakeBCamera {
   // While silent the camera accepts connections and reads requests but answers nothing and
   // sends no pictures.
   void SetSilent(bool silent);
+  // The next reply on the command channel goes out this much later, as from a camera on a busy
+  // network or a busy PC.
+  void DelayNextReply(DWORD milliseconds) { nextReplyDelayMs_ = milliseconds; }
 
   const RequestLog& Log() const { return log_; }
   std::vector<std::string> HttpRequests() const;
@@ -138,6 +141,7 @@ class FakeBCamera {
   unsigned short port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> silent_{false};
+  std::atomic<DWORD> nextReplyDelayMs_{0};
   std::thread acceptThread_;
 
   mutable std::mutex mutex_;

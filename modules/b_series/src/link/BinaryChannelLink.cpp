@@ -9,7 +9,11 @@ namespace bseries {
 
 namespace {
 
-constexpr DWORD kReplyWaitMs = 5000;
+// How long the login exchange waits for each of the camera's replies. Five seconds proved too
+// short on a busy PC starting a full wall of cameras at once: healthy cameras on loopback
+// answered after up to six. A camera that cannot be reached is still refused within the
+// two-second reachability test before any of these waits.
+constexpr DWORD kReplyWaitMs = 15000;
 constexpr DWORD kSwitchReplyWaitMs = 2000;
 constexpr uint32_t kAlarmDebounceSeconds = 2;
 constexpr uint16_t kStatusRefused = 2;
