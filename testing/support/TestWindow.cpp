@@ -4,19 +4,21 @@ namespace testing_support {
 
 namespace {
 const char kClassName[] = "WardvueTestWindow";
+// Making the first window of a program under Wine on a busy machine can take many seconds.
+constexpr DWORD kWindowThreadWaitMs = 60000;
 }
 
 TestWindow::TestWindow(int width, int height, std::function<void(HDC)> paint)
     : width_(width), height_(height), paint_(std::move(paint)) {
   ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   thread_ = CreateThread(nullptr, 0, &TestWindow::ThreadMain, this, 0, nullptr);
-  WaitForSingleObject(ready_, 10000);
+  WaitForSingleObject(ready_, kWindowThreadWaitMs);
 }
 
 TestWindow::~TestWindow() {
   if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
   if (thread_) {
-    WaitForSingleObject(thread_, 10000);
+    WaitForSingleObject(thread_, kWindowThreadWaitMs);
     CloseHandle(thread_);
   }
   if (ready_) CloseHandle(ready_);
