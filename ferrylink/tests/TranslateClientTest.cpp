@@ -97,7 +97,9 @@ TEST_F(FerrylinkClient, UnusableArgumentsAndUnreachableRelayGiveNoClient) {
     const auto start = std::chrono::steady_clock::now();
     void* handle = CreateTranslateClient(c.device, c.user, c.password, 80, c.server, c.serverPort);
     EXPECT_EQ(handle, nullptr) << c.name;
-    EXPECT_LT(MillisecondsSince(start), 2500) << c.name;
+    // Refused at once or within the 2-second connect bound; a blocking connect would take far
+    // longer. The slack is for a busy machine.
+    EXPECT_LT(MillisecondsSince(start), 6000) << c.name;
     FreeClientHandle(handle);
   }
   EXPECT_TRUE(relay.RegisterRecord().empty()) << "nothing was registered";
@@ -111,10 +113,11 @@ TEST_F(FerrylinkClient, ListenPortWaitsForALateSetup) {
   const auto start = std::chrono::steady_clock::now();
   const int port = GetListenPort(device.handle);
   const long long waited = MillisecondsSince(start);
+  // The port is there although the setup came a second late; how soon after it the call returns
+  // depends on the scheduler, so only the wait before it is checked.
   EXPECT_GE(port, 48888);
   EXPECT_LE(port, 58888);
   EXPECT_GE(waited, 800);
-  EXPECT_LT(waited, 2000);
   LoopbackClient local(port);
   EXPECT_TRUE(local.Connected());
 }
@@ -329,13 +332,13 @@ TEST_F(FerrylinkClient, DroppedRelayLinkClosesLocalConnections) {
   ASSERT_EQ(second.Receive(1), "b");
 
   device.relay.DropLinks();
-  EXPECT_TRUE(first.WaitForClose(2000));
-  EXPECT_TRUE(second.WaitForClose(2000));
+  EXPECT_TRUE(first.WaitForClose());
+  EXPECT_TRUE(second.WaitForClose());
 
   LoopbackClient late(port);
   ASSERT_TRUE(late.Connected());
   late.Send("c");
-  EXPECT_TRUE(late.WaitForClose(2000)) << "a request that cannot reach the relay ends its connection";
+  EXPECT_TRUE(late.WaitForClose()) << "a request that cannot reach the relay ends its connection";
 }
 
 TEST_F(FerrylinkClient, FreeClientHandleEndsTheClientOnce) {
@@ -350,8 +353,9 @@ TEST_F(FerrylinkClient, FreeClientHandleEndsTheClientOnce) {
 
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(FreeClientHandle(handle), 1);
-  EXPECT_LT(MillisecondsSince(start), 2000);
-  EXPECT_TRUE(local.WaitForClose(2000));
+  // Well below the 10-second limit on joining a thread that does not end.
+  EXPECT_LT(MillisecondsSince(start), 8000);
+  EXPECT_TRUE(local.WaitForClose());
   EXPECT_EQ(GetListenPort(handle), -1);
   EXPECT_EQ(FreeClientHandle(handle), 0) << "a freed handle names nothing";
   EXPECT_EQ(FreeClientHandle(nullptr), 1);

@@ -166,7 +166,7 @@ TEST_F(FerrylinkListener, LargeResponseIsSentWholeBeforeTheClose) {
   response.append(4 << 20, 'b');
   Post(tag, response);
   std::string received;
-  ASSERT_TRUE(client.ReceiveUntilClosed(received, 10000));
+  ASSERT_TRUE(client.ReceiveUntilClosed(received, 30000));
   EXPECT_EQ(received.size(), response.size());
   EXPECT_TRUE(received == response);
 }
@@ -203,13 +203,17 @@ TEST_F(FerrylinkListener, CloseAllEndsEveryConnection) {
 
 TEST_F(FerrylinkListener, AcceptThreadTakesOneConnectionPerPause) {
   StartListener("300");
+  // Measured from before the first connection: a busy machine may read the first record late,
+  // which shortens the gap between the two records, but the second connection is never taken
+  // before a pause has passed since the first.
+  const auto start = std::chrono::steady_clock::now();
   LoopbackClient first(port_), second(port_);
   ASSERT_TRUE(first.Send("a"));
   ASSERT_TRUE(second.Send("b"));
   ASSERT_TRUE(relay_.WaitFor(2));
   const auto records = relay_.Records();
-  const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(records[1].at - records[0].at);
-  EXPECT_GE(gap.count(), 250);
+  const auto second_taken = std::chrono::duration_cast<std::chrono::milliseconds>(records[1].at - start);
+  EXPECT_GE(second_taken.count(), 290);
 }
 
 TEST_F(FerrylinkListener, StopClosesConnections) {

@@ -21,9 +21,11 @@ class TempDir {
   std::string path_;
 };
 
-// Polls the condition until it holds or the time is up; returns its last value.
+// Polls the condition until it holds or the time is up; returns its last value. The default
+// bound is generous: it costs nothing when the event comes, and a busy machine (other builds,
+// many Wine programs) can hold up an event that a quiet one sees at once.
 bool WaitUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(20000));
 
 // Reads a whole file (binary); empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);

@@ -15,12 +15,14 @@ class LoopbackClient {
 
   bool Connected() const { return socket_ != INVALID_SOCKET; }
   bool Send(const std::string& bytes);
+  // The default waits are generous: they end as soon as the bytes or the close arrive, and a
+  // busy machine can take seconds to deliver them.
   // Reads until count bytes arrived, the peer closed or the time ran out.
-  std::string Receive(size_t count, int timeoutMs = 5000);
+  std::string Receive(size_t count, int timeoutMs = 20000);
   // Everything until the peer closes (empty string and false on time-out).
-  bool ReceiveUntilClosed(std::string& bytes, int timeoutMs = 5000);
+  bool ReceiveUntilClosed(std::string& bytes, int timeoutMs = 20000);
   // True once the peer has closed or reset the connection.
-  bool WaitForClose(int timeoutMs = 5000);
+  bool WaitForClose(int timeoutMs = 20000);
 
  private:
   SOCKET socket_ = INVALID_SOCKET;

@@ -85,8 +85,9 @@ TEST_F(LiveRoad, ReconnectsByItselfWhenTheVideoConnectionDrops) {
   Pause(kPastDebounce);
   const size_t before = log_.Events().size();
 
+  const int opens = camera_.VideoOpens();
   camera_.DropVideo();
-  ASSERT_TRUE(WaitUntil([&] { return camera_.VideoOpens() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return camera_.VideoOpens() > opens; }));
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 1));
   ASSERT_TRUE(WaitUntil([&] {
     const std::vector<EventEntry> events = log_.Events();
@@ -110,10 +111,10 @@ TEST_F(LiveRoad, KeepsTryingWhileTheCameraIsSilentAndRecoversWhenItAnswers) {
 
   camera_.SetSilent(true);
   // Each attempt reports reconnecting; a failed one reports it again.
-  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 3, 20000));
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 3, 40000));
   const size_t running = log_.CountOf(DEV_EVENT_VIDEO_RUNNING);
   camera_.SetSilent(false);
-  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, running + 1, 20000));
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, running + 1, 40000));
   EXPECT_EQ(log_.Events().back().code, DEV_EVENT_VIDEO_RUNNING);
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
 }

@@ -39,7 +39,7 @@ class CallbackLog {
   std::vector<AlarmEntry> Alarms() const;
   size_t CountOf(int code) const;
   size_t Total() const;
-  bool WaitForCount(int code, size_t count, int milliseconds = 10000) const;
+  bool WaitForCount(int code, size_t count, int milliseconds = 20000) const;
 
  private:
   mutable std::mutex mutex_;

@@ -68,7 +68,7 @@ TEST_F(CameraAudioFakeDeviceTest, ListeningPlaysTheCamerasPacketsAsDecodedPcm) {
   audio.SetPlayEnabled(0, true);
   for (size_t p = 0; p < packets.size(); ++p) audio.AddPacket(packets[p].data(), 160, 100 + 4 * static_cast<uint32_t>(p));
 
-  ASSERT_TRUE(WaitUntil([&] { return Played().size() >= expected.size() * 2; }, std::chrono::milliseconds(5000)));
+  ASSERT_TRUE(WaitUntil([&] { return Played().size() >= expected.size() * 2; }));
   audio.StopListen();
   EXPECT_TRUE(audio.IsListenOff());
   const std::string played = Played();

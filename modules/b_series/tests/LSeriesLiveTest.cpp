@@ -167,13 +167,13 @@ TEST_F(LRoad, AReconnectThatFindsNoCameraIsNeverReportedAsRunning) {
   ASSERT_EQ(Qiv_SetEventCallBack(handle, 2, &CallbackLog::OnEvent, &log_), 1);
   TestWindow window(160, 120);
   ASSERT_EQ(Qiv_RealPlay(handle, window.Handle()), 1);
-  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 1));
-  Pause(std::chrono::milliseconds(400));  // past the reports of the start
+  // A start reports video running three times while pictures come; all three are in.
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 3));
   const size_t running = log_.CountOf(DEV_EVENT_VIDEO_RUNNING);
 
   gone.reset();  // nothing listens on the camera's port any more
   // Each attempt reports reconnecting when it starts and again when it fails.
-  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 4, 20000));
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 4, 40000));
   EXPECT_EQ(log_.CountOf(DEV_EVENT_VIDEO_RUNNING), running);
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
 }

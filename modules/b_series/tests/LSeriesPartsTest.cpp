@@ -209,13 +209,15 @@ TEST(LNetworkSettings, TheCamerasAnswerWithinTheWindowDecides) {
         LSearchResponder::SettingsAnswer(0x8000)},
        1},
   };
-  bseries::CHttpCameraSearch search(400);
+  // Long enough for a busy machine's fake to answer within it.
+  constexpr unsigned kWindowMs = 1500;
+  bseries::CHttpCameraSearch search(kWindowMs);
   for (const auto& c : cases) {
     camera.SetSettingsAnswers(c.answers);
     const ULONGLONG start = GetTickCount64();
     EXPECT_EQ(bseries::SendNetworkConfig(search, LSettings()), c.expected) << c.what;
     if (c.answers.empty()) {
-      EXPECT_GE(GetTickCount64() - start, 390u) << "the whole window is waited for";
+      EXPECT_GE(GetTickCount64() - start, kWindowMs - 10) << "the whole window is waited for";
     }
   }
   EXPECT_EQ(camera.Received().size(), 5u) << "every packet went out, no probe needed";

@@ -45,12 +45,12 @@ int RecordLive(const std::string& folder, char letter, size_t soundBytes) {
   Qiv_SetEventCallBack(handle, 1, &OnEvent, nullptr);
   if (Qiv_RealPlay(handle, window.Handle()) != 1) return 6;
   if (Qiv_SetMute(handle, 0, 1) != 0) return 7;
-  if (!testing_support::WaitUntil([&] { return camera.FramesSent() > 5 && camera.AudioPacketsSent() > 2; }))
-    return 8;
+  if (!testing_support::WaitUntil([&] { return camera.AudioPacketsSent() > 2; })) return 8;
+  if (!program.WaitForPicture(handle, folder + "first.jpg")) return 8;
 
   std::string path = folder + "live.asf";
   if (Qiv_StartRecord(handle, &path[0], 0, 0, 2) != 1) return 9;
-  if (!testing_support::WaitUntil([] { return g_done + g_failed > 0; }, std::chrono::milliseconds(15000))) return 10;
+  if (!testing_support::WaitUntil([] { return g_done + g_failed > 0; }, std::chrono::milliseconds(40000))) return 10;
   std::string snapshot = folder + "live.jpg";
   const int captured = Qiv_CaptureJPEGPicture(handle, &snapshot[0]);
   Qiv_StopRealPlay(handle);

@@ -28,7 +28,7 @@ class LiveRoad : public ::testing::Test {
   // The window's middle, away from any on-screen text.
   static uint32_t MiddleColour(HWND window);
   static bool LooksLike(uint32_t rgb, uint32_t expected);
-  bool WaitForColour(HWND window, uint32_t expected, int milliseconds = 10000);
+  bool WaitForColour(HWND window, uint32_t expected, int milliseconds = 20000);
 
   // Threads running code of B_QivSDK.dll.
   static int ModuleThreads();

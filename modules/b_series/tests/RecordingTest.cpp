@@ -45,13 +45,13 @@ TEST_F(Recording, AShortRecordingRunsFiveSecondsAndEndsWithRecordDone) {
   camera_.SetAudioPackets({std::string(160, '\x21'), std::string(160, '\x12')}, 100, true);
   TestWindow window(320, 240);
   const LoginHandle handle = StartLive(camera_, window.Handle());
-  ASSERT_TRUE(WaitUntil([&] { return camera_.FramesSent() > 3; }));
+  ASSERT_TRUE(program_->WaitForPicture(handle, dir_.File("first.jpg")));
 
   std::string path = dir_.File("front.asf");
   const ULONGLONG start = GetTickCount64();
   ASSERT_EQ(Qiv_StartRecord(handle, &path[0], 0, 0, 2), 1);
   EXPECT_EQ(NotRecording(handle), 0);
-  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECORD_DONE, 1, 12000));
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECORD_DONE, 1, 30000));
   const ULONGLONG took = GetTickCount64() - start;
   EXPECT_GE(took, 4900u) << "lengths below 5 seconds become 5";
   EXPECT_EQ(log_.CountOf(DEV_EVENT_RECORD_FAILED), 0u);
@@ -74,7 +74,7 @@ TEST_F(Recording, TooLittleFreeSpaceRefusesAStartAndEndsARecordingWithRecordFail
   camera_.SetFrameStyle(Small());
   TestWindow window(320, 240);
   const LoginHandle handle = StartLive(camera_, window.Handle());
-  ASSERT_TRUE(WaitUntil([&] { return camera_.FramesSent() > 3; }));
+  ASSERT_TRUE(program_->WaitForPicture(handle, dir_.File("first.jpg")));
 
   SetEnvironmentVariableA("WARDVUE_SEAM_RECORD_MIN_FREE_MIB", "999999999999");
   std::string refused = dir_.File("refused.avi");

@@ -46,12 +46,12 @@ class FakeRelayServer {
 
   int Port() const { return port_; }
 
-  bool WaitForRegister(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  bool WaitForRegister(std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // The raw register record of the newest link (empty before one arrived).
   std::string RegisterRecord() const;
 
   std::vector<RelayDataRecord> DataRecords() const;
-  bool WaitForDataRecords(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  bool WaitForDataRecords(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(20));
   // Waits until the data records have carried this many chunk bytes in all.
   bool WaitForDataBytes(size_t bytes, std::chrono::milliseconds timeout);
 
