@@ -76,6 +76,7 @@ class VideoWallWindows {
 
   bool Made() const { return frame_ && panes_.size() == kCameras && panes_.back(); }
   HWND Pane(int i) const { return panes_[i]; }
+  HWND Frame() const { return frame_; }
 
  private:
   HWND frame_ = nullptr;
@@ -114,26 +115,28 @@ class ManyCameras : public LiveRoad {
     for (std::thread& thread : threads) thread.join();
   }
 
+  // The whole wall is read back at once: one read per pane takes minutes on a busy machine.
   std::vector<int> PanesNotShowingTheirCamera() const {
+    const testing_support::Capture wall = testing_support::CaptureWindow(wall_.Frame());
     std::vector<int> wrong;
-    for (int i = 0; i < kCameras; ++i)
-      if (!LooksLike(MiddleColour(wall_.Pane(i)), ColourOf(i))) wrong.push_back(i);
+    for (int i = 0; i < kCameras; ++i) {
+      const int left = (i % kColumns) * kPaneWidth, top = (i / kColumns) * kPaneHeight;
+      const uint32_t middle = wall.width < kColumns * kPaneWidth ? 0xFFFFFFFF
+                              : wall.MeanOf(left + kPaneWidth / 4, top + kPaneHeight / 3,
+                                            left + kPaneWidth * 3 / 4, top + kPaneHeight * 5 / 6);
+      if (!LooksLike(middle, ColourOf(i))) wrong.push_back(i);
+    }
     return wrong;
   }
 
-  // Bounded by time, not by rounds: reading 64 panes back is slow on a busy machine. A pane that
-  // shows its camera is not read again until the last check.
+  // Bounded by time, not by rounds.
   bool WaitForEveryPicture() {
     const ULONGLONG deadline = GetTickCount64() + kPictureWaitMs;
-    std::vector<int> waiting = PanesNotShowingTheirCamera();
-    while (!waiting.empty() && GetTickCount64() < deadline) {
+    while (!PanesNotShowingTheirCamera().empty()) {
+      if (GetTickCount64() >= deadline) return false;
       PumpMessages(50);
-      std::vector<int> still;
-      for (int i : waiting)
-        if (!LooksLike(MiddleColour(wall_.Pane(i)), ColourOf(i))) still.push_back(i);
-      waiting.swap(still);
     }
-    return waiting.empty() && PanesNotShowingTheirCamera().empty();
+    return true;
   }
 
   VideoWallWindows wall_;
