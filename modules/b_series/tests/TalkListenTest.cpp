@@ -61,8 +61,7 @@ TEST_F(TalkListen, TheCamerasSoundIsPlayedAsDecodedPcm) {
   camera_.SetAudioPackets(packets, 1000, false);
 
   const std::string playedFile = wave_.File("played.pcm");
-  ASSERT_TRUE(WaitUntil([&] { return testing_support::ReadFileBytes(playedFile).size() >= expected.size() * 2; },
-                        std::chrono::milliseconds(8000)));
+  ASSERT_TRUE(WaitUntil([&] { return testing_support::ReadFileBytes(playedFile).size() >= expected.size() * 2; }));
   const std::string played = testing_support::ReadFileBytes(playedFile);
   ASSERT_EQ(played.size(), expected.size() * 2);
   EXPECT_EQ(std::memcmp(played.data(), expected.data(), played.size()), 0);

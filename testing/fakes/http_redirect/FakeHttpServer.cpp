@@ -63,7 +63,8 @@ void FakeHttpServer::Serve() {
 
 void FakeHttpServer::Answer(SOCKET client) {
   std::string request;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  // Generous: the loop ends as soon as the request is whole, and a busy client can be slow.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192 &&
          std::chrono::steady_clock::now() < deadline) {
     if (!WaitReadable(client, 50)) continue;
