@@ -17,8 +17,9 @@ macro(wv_add_test_subdirectory dir)
 endmacro()
 
 # wv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK <name>] [PROCESSORS <n>]
-#             [RUN_SERIAL])
+#             [RUN_SERIAL] [FIXTURES_REQUIRED <name>])
 # RESOURCE_LOCK: tests that share one fixed resource (e.g. a fixed port) never run at once.
+# FIXTURES_REQUIRED: a set-up test (FIXTURES_SETUP) that runs first, e.g. one that links a drive.
 # PROCESSORS: a heavy test takes n of ctest's parallel slots, so it does not race for the CPU.
 # RUN_SERIAL: the test runs alone, e.g. one that keeps Wine's server (one process that every
 # test program of the run shares) as busy as all the others together.
@@ -26,7 +27,8 @@ function(wv_add_test name)
   if(NOT WV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "RUN_SERIAL" "RESOURCE_LOCK;PROCESSORS" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "RUN_SERIAL" "RESOURCE_LOCK;PROCESSORS;FIXTURES_REQUIRED"
+                        "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest_main GTest::gmock)
   # Test code itself needs no optimising, and the heavy test headers compile much faster so.
@@ -43,6 +45,9 @@ function(wv_add_test name)
   endif()
   if(T_RUN_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(T_FIXTURES_REQUIRED)
+    list(APPEND properties FIXTURES_REQUIRED ${T_FIXTURES_REQUIRED})
   endif()
   set(properties_keyword "")
   if(properties)

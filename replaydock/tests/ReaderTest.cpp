@@ -7,6 +7,7 @@
 #include "AviFileReader.h"
 #include "MemoryRecordFile.h"
 #include "RecordFixtures.h"
+#include "RecordSource.h"
 #include "StreamFileReader.h"
 
 using namespace replaydock;
@@ -58,6 +59,17 @@ TEST(StreamFileReader, HandsOutEveryStoredFrameUpToTheTrailer) {
   EXPECT_EQ(reader->DurationSeconds(), 10u);
   const size_t dataEnd = file.size() - PB_TRAILER_BYTES;
   EXPECT_EQ(WireFrames(*reader), file.substr(16, dataEnd - 16));
+}
+
+// Found by the randomized client: a file that could not be opened reaches the readers as none.
+TEST(RecordSourceTest, NoFileOpensNoReader) {
+  uint32_t error = 0;
+  EXPECT_FALSE(StreamFileReader::Open(nullptr, &error));
+  EXPECT_EQ(error, uint32_t(kReaderCannotOpen));
+  EXPECT_FALSE(AviFileReader::Open(nullptr, &error));
+  EXPECT_EQ(error, uint32_t(kReaderCannotOpen));
+  EXPECT_FALSE(OpenRecordSource(SourceKind::kStreamFile, nullptr));
+  EXPECT_FALSE(OpenRecordSource(SourceKind::kAviFile, nullptr));
 }
 
 TEST(StreamFileReader, WithoutTrailerPlaysFromTheFirstFrameAndCannotSeek) {

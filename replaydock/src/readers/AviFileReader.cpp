@@ -29,6 +29,10 @@ bool Skip(RecordFile& file, uint64_t bytes) {
 
 std::unique_ptr<AviFileReader> AviFileReader::Open(std::unique_ptr<RecordFile> file,
                                                    uint32_t* error) {
+  if (!file) {
+    *error = kReaderCannotOpen;
+    return nullptr;
+  }
   std::unique_ptr<AviFileReader> reader(new AviFileReader);
   reader->file_ = std::move(file);
   *error = reader->ReadHeaders();

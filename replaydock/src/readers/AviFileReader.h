@@ -23,7 +23,7 @@ struct AviMediaInfo {
 // a key frame), audio as "HXAF" with the four-byte audio prefix.
 class AviFileReader {
  public:
-  // Null on failure, with the reason in *error (kReaderBadArgument for another codec,
+  // Null on failure, with the reason in *error (kReaderCannotOpen for no file, kReaderBadArgument for another codec,
   // kReaderBadAviHeader for a layout it cannot use, kReaderNoMemory).
   static std::unique_ptr<AviFileReader> Open(std::unique_ptr<RecordFile> file, uint32_t* error);
 

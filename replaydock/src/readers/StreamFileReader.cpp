@@ -10,6 +10,10 @@ constexpr uint64_t kFirstFrameOffset = sizeof(StreamFileHeader);
 
 std::unique_ptr<StreamFileReader> StreamFileReader::Open(std::unique_ptr<RecordFile> file,
                                                          uint32_t* error) {
+  if (!file) {
+    *error = kReaderCannotOpen;
+    return nullptr;
+  }
   std::unique_ptr<StreamFileReader> reader(new StreamFileReader);
   reader->file_ = std::move(file);
   RecordFile& in = *reader->file_;

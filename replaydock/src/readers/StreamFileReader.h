@@ -12,7 +12,7 @@ namespace replaydock {
 // index trailer in the last 200016 bytes. With a trailer the frames end where it begins.
 class StreamFileReader {
  public:
-  // Null on failure, with the reason in *error (kReaderNoTrailerPosition for a file too short
+  // Null on failure, with the reason in *error (kReaderCannotOpen for no file, kReaderNoTrailerPosition for a file too short
   // to hold a trailer, kReaderNoMemory).
   static std::unique_ptr<StreamFileReader> Open(std::unique_ptr<RecordFile> file,
                                                 uint32_t* error);

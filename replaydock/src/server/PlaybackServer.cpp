@@ -1,0 +1,230 @@
+#include "PlaybackServer.h"
+
+#include <ws2tcpip.h>
+
+#include <cstdio>
+
+#include "Connection.h"
+#include "ServerThread.h"
+#include "SocketIo.h"
+
+namespace replaydock {
+
+namespace {
+
+constexpr int kListenBacklog = 5;
+constexpr DWORD kAcceptWaitMs = 1000;
+constexpr DWORD kSlotClosePauseMs = 100;
+constexpr DWORD kListenerStopWaitMs = 5000;
+constexpr int kThreadsWaitMs = 10000;
+
+void Say(const char* text) {
+  std::fputs(text, stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+PlaybackServer::PlaybackServer(uint32_t id)
+    : id_(id), streams_(new StreamSlot[kStreamSlots]) {
+  stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  listenerDone_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+}
+
+PlaybackServer::~PlaybackServer() {
+  if (stopEvent_) CloseHandle(stopEvent_);
+  if (listenerDone_) CloseHandle(listenerDone_);
+}
+
+void PlaybackServer::SetAuthCallBack(ReplaydockAuthCallBack callBack, void* user) {
+  std::lock_guard<std::mutex> hold(lock_);
+  callbacks_.auth = callBack;
+  callbacks_.authUser = user;
+}
+
+void PlaybackServer::SetDevListQueryCallBack(ReplaydockDevListQueryCallBack callBack, void* user) {
+  std::lock_guard<std::mutex> hold(lock_);
+  callbacks_.deviceList = callBack;
+  callbacks_.deviceListUser = user;
+}
+
+void PlaybackServer::SetRecQueryCallBack(ReplaydockRecQueryCallBack callBack, void* user) {
+  std::lock_guard<std::mutex> hold(lock_);
+  callbacks_.recordQuery = callBack;
+  callbacks_.recordQueryUser = user;
+}
+
+uint32_t PlaybackServer::SetConnectTimeout(int value) {
+  if (value <= 0) return PB_ERR_BAD_ARG;
+  std::lock_guard<std::mutex> hold(lock_);
+  // Small values are seconds, larger ones milliseconds.
+  timeoutMs_ = value > 9 ? uint32_t(value) : uint32_t(value) * 1000;
+  return PB_OK;
+}
+
+uint32_t PlaybackServer::TimeoutMs() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return timeoutMs_;
+}
+
+ServerCallbacks PlaybackServer::Callbacks() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return callbacks_;
+}
+
+bool PlaybackServer::Running() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return !stopped_;
+}
+
+bool PlaybackServer::HasSessionLocked(uint32_t peer) const {
+  for (const ControlSlot& slot : controls_) {
+    if (!slot.closed && slot.socket != INVALID_SOCKET && slot.peer == peer) return true;
+  }
+  return false;
+}
+
+uint32_t PlaybackServer::Start(int port) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    // One listener per server: a running server keeps its socket.
+    if (!stopped_ || WaitForSingleObject(listenerDone_, 0) != WAIT_OBJECT_0) return PB_ERR_STATE;
+    port_ = port;
+    stopped_ = false;
+    ResetEvent(stopEvent_);
+    ResetEvent(listenerDone_);
+  }
+  std::shared_ptr<PlaybackServer> self = shared_from_this();
+  const uint16_t listenPort = port > 0 && port <= 65535 ? uint16_t(port) : 0;
+  if (!StartServerThread([self, listenPort] { self->Listen(listenPort); }, &threads_)) {
+    Say("Create pb listen proc thread failed!\n");
+    std::lock_guard<std::mutex> hold(lock_);
+    stopped_ = true;
+    SetEvent(listenerDone_);
+  }
+  return PB_OK;
+}
+
+uint32_t PlaybackServer::Stop() {
+  SetEvent(stopEvent_);
+  WaitForSingleObject(listenerDone_, kListenerStopWaitMs);
+  std::lock_guard<std::mutex> hold(lock_);
+  CloseSlotsLocked();
+  stopped_ = true;
+  return PB_OK;
+}
+
+void PlaybackServer::CloseSlotsLocked() {
+  // Each pause gives the slot's thread time to see its socket shut.
+  for (ControlSlot& slot : controls_) {
+    if (slot.closed) continue;
+    slot.closed = true;
+    ShutDown(slot.socket);
+    Sleep(kSlotClosePauseMs);
+  }
+  for (int i = 0; i < kStreamSlots; ++i) {
+    StreamSlot& slot = streams_[i];
+    if (slot.stopped) continue;
+    slot.stopped = true;
+    ShutDown(slot.socket);
+    Sleep(kSlotClosePauseMs);
+  }
+}
+
+void PlaybackServer::WaitForThreads() {
+  for (int waited = 0; threads_ > 0 && waited < kThreadsWaitMs; waited += 10) Sleep(10);
+}
+
+SOCKET PlaybackServer::OpenListeningSocket(uint16_t port) {
+  if (port == 0) {
+    Say("RDK_LisnSVR: StartListen bind() error\n");
+    return INVALID_SOCKET;
+  }
+  SOCKET listening = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (listening == INVALID_SOCKET) {
+    Say("RDK_LisnSVR: StartListen bind() error\n");
+    return INVALID_SOCKET;
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(port);
+  if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    Say("RDK_LisnSVR: StartListen bind() error\n");
+    closesocket(listening);
+    return INVALID_SOCKET;
+  }
+  if (listen(listening, kListenBacklog) != 0) {
+    Say("RDK_LisnSVR: StartListen listen() error\n");
+    closesocket(listening);
+    return INVALID_SOCKET;
+  }
+  std::printf("start listen, port=%d server_socket=%d\n", int(port), int(listening));
+  std::fflush(stdout);
+  return listening;
+}
+
+void PlaybackServer::Listen(uint16_t port) {
+  const SOCKET listening = OpenListeningSocket(port);
+  WSAEVENT accepted = WSACreateEvent();
+  if (listening != INVALID_SOCKET && accepted != WSA_INVALID_EVENT &&
+      WSAEventSelect(listening, accepted, FD_ACCEPT) == 0) {
+    const HANDLE waits[] = {stopEvent_, accepted};
+    for (;;) {
+      const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kAcceptWaitMs);
+      if (woke == WAIT_OBJECT_0) break;
+      if (woke == WAIT_TIMEOUT) continue;
+      if (woke != WAIT_OBJECT_0 + 1) {
+        Say("###---RDK_LisnSVRProc select() error, listen proc exit!---###\n");
+        break;
+      }
+      WSAResetEvent(accepted);
+      Accept(listening);
+    }
+  }
+  Say("###---RDK_LisnSVRProc already exit!---###\n");
+  if (listening != INVALID_SOCKET) closesocket(listening);
+  if (accepted != WSA_INVALID_EVENT) WSACloseEvent(accepted);
+  Sleep(kSlotClosePauseMs);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopped_ = true;
+  }
+  SetEvent(listenerDone_);
+}
+
+void PlaybackServer::Accept(SOCKET listening) {
+  for (;;) {
+    sockaddr_in peer{};
+    int peerLength = sizeof(peer);
+    SOCKET connection = accept(listening, reinterpret_cast<sockaddr*>(&peer), &peerLength);
+    if (connection == INVALID_SOCKET) {
+      if (WSAGetLastError() != WSAEWOULDBLOCK) Say("RDK_AcceptClient: accept() error.\n");
+      return;
+    }
+    // The listener's event selection and non-blocking mode pass to the accepted socket.
+    WSAEventSelect(connection, nullptr, 0);
+    u_long blocking = 0;
+    ioctlsocket(connection, FIONBIO, &blocking);
+    // Connections that have not sent their first request yet are bounded.
+    if (pendingConnections_ >= kPendingConnectionsMax) {
+      closesocket(connection);
+      continue;
+    }
+    ++pendingConnections_;
+    std::shared_ptr<PlaybackServer> self = shared_from_this();
+    const uint32_t peerAddress = peer.sin_addr.s_addr;
+    std::atomic<int>* pending = &pendingConnections_;
+    if (!StartServerThread(
+            [self, connection, peerAddress, pending] {
+              ServeConnection(self, connection, peerAddress, pending);
+            },
+            &threads_)) {
+      Say("Create PBCnt socket Proc thread failed!\n");
+      --pendingConnections_;
+      closesocket(connection);
+    }
+  }
+}
+
+}  // namespace replaydock

@@ -1,0 +1,11 @@
+#pragma once
+#include <atomic>
+#include <functional>
+
+namespace replaydock {
+
+// Runs `body` on a new thread with a small stack. `running` counts the thread while it runs,
+// so an owner can wait for all of its threads to end. False when no thread could be started.
+bool StartServerThread(std::function<void()> body, std::atomic<int>* running);
+
+}  // namespace replaydock
