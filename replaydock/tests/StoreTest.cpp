@@ -121,6 +121,12 @@ TEST(RecordStoreTest, TrimsTheFirstAndLastFileToTheWindow) {
   const RecordScan inside = store.ScanRecords(Query("10.0.0.5:80-C1", 0, 7 * 3600, 10 * 3600));
   EXPECT_EQ(inside.startTrim, -1);
   EXPECT_EQ(inside.endTrim, -1);
+
+  // Found by fuzzing: a window that misses the file still gives percents within the file.
+  RecordFileName file;
+  ASSERT_TRUE(ParseRecordFileName("N1_080000_090000.264", &file));
+  EXPECT_EQ(StartTrimPercent(file, 0x7FFFFFFF), 100);
+  EXPECT_EQ(EndTrimPercent(file, -5), 0);
 }
 
 TEST(RecordStoreTest, ListsFilesOfTheTypeAndWindowInTimeOrder) {

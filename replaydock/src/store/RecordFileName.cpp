@@ -20,6 +20,12 @@ int32_t TimeOfDay(const std::string& text) {
   return value / 10000 * 3600 + value / 100 % 100 * 60 + value % 100;
 }
 
+// Part of a file's length in percent, within 0..100 for a window that misses the file.
+int32_t Percent(int64_t part, int64_t length) {
+  const int64_t percent = part * 100 / length;
+  return int32_t(percent < 0 ? 0 : percent > 100 ? 100 : percent);
+}
+
 }  // namespace
 
 bool ParseRecordFileName(const std::string& name, RecordFileName* out) {
@@ -52,13 +58,13 @@ bool MatchesQuery(const RecordFileName& file, int32_t queryType, int32_t windowS
 int32_t StartTrimPercent(const RecordFileName& file, int32_t windowStart) {
   const int64_t length = int64_t(file.endSeconds) - file.startSeconds;
   if (file.startSeconds >= windowStart || length <= 0) return -1;
-  return int32_t((int64_t(windowStart) - file.startSeconds) * 100 / length);
+  return Percent(int64_t(windowStart) - file.startSeconds, length);
 }
 
 int32_t EndTrimPercent(const RecordFileName& file, int32_t windowEnd) {
   const int64_t length = int64_t(file.endSeconds) - file.startSeconds;
   if (file.endSeconds <= windowEnd || length <= 0) return -1;
-  return int32_t((int64_t(windowEnd) - file.startSeconds) * 100 / length);
+  return Percent(int64_t(windowEnd) - file.startSeconds, length);
 }
 
 }  // namespace replaydock
