@@ -1,7 +1,8 @@
 # Fuzz targets: libFuzzer programs built natively with Debian's clang, with the address and
 # undefined-behaviour sanitizers, from a deliverable's portable sources. The x86_64 build
 # builds them as a project of their own and CTest runs each for a bounded time (label "fuzz"),
-# in parallel with the Wine tests; a crash or a sanitizer report fails the run.
+# one at a time on one of its slots, beside the Wine tests, so they never take several cores
+# from timing-sensitive tests at once; a crash or a sanitizer report fails the run.
 include(ExternalProject)
 
 set(WV_FUZZ_SECONDS 30 CACHE STRING "How long CTest runs each fuzz target")
@@ -28,6 +29,6 @@ function(wv_add_fuzzers name)
     add_test(NAME ${target}
       COMMAND sh ${PROJECT_SOURCE_DIR}/testing/host/run-fuzzer ${bin}/${target} ${bin}/seeds/${seeds}
               ${WV_FUZZ_SECONDS})
-    set_tests_properties(${target} PROPERTIES LABELS fuzz)
+    set_tests_properties(${target} PROPERTIES LABELS fuzz RESOURCE_LOCK fuzzing)
   endforeach()
 endfunction()
