@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace seams {
@@ -74,6 +75,82 @@ int DirectDrawBlitAnswer() {
   if (value == "1") return 1;
   if (value == "0") return 0;
   return -1;
+}
+
+}  // namespace seams
+
+namespace seams {
+
+namespace {
+
+// Takes the first entry of a list kept in an environment variable and leaves the rest there.
+// The process environment is shared by every module, so all of them consume one list.
+bool TakeFirstEntry(const char* name, char separator, std::string& entry) {
+  const std::string list = Setting(name);
+  if (list.empty()) return false;
+  const size_t end = list.find(separator);
+  entry = list.substr(0, end);
+  const std::string rest = end == std::string::npos ? std::string() : list.substr(end + 1);
+  SetEnvironmentVariableA(name, rest.empty() ? nullptr : rest.c_str());
+  return true;
+}
+
+int DefaultButton(unsigned type) {
+  static const int kFirst[] = {IDOK, IDOK, IDABORT, IDYES, IDYES, IDRETRY, IDCANCEL};
+  static const int kSecond[] = {IDOK, IDCANCEL, IDRETRY, IDNO, IDNO, IDCANCEL, IDTRYAGAIN};
+  static const int kThird[] = {IDOK, IDCANCEL, IDIGNORE, IDCANCEL, IDNO, IDCANCEL, IDCONTINUE};
+  const unsigned kind = type & MB_TYPEMASK;
+  if (kind > 6) return IDOK;
+  switch (type & MB_DEFMASK) {
+    case MB_DEFBUTTON2: return kSecond[kind];
+    case MB_DEFBUTTON3: return kThird[kind];
+    default: return kFirst[kind];
+  }
+}
+
+int ParseAnswer(const std::string& text, unsigned type) {
+  static const struct { const char* name; int answer; } kNames[] = {
+      {"ok", IDOK}, {"cancel", IDCANCEL}, {"abort", IDABORT}, {"retry", IDRETRY},
+      {"ignore", IDIGNORE}, {"yes", IDYES}, {"no", IDNO}};
+  for (const auto& known : kNames) {
+    if (lstrcmpiA(text.c_str(), known.name) == 0) return known.answer;
+  }
+  char* end = nullptr;
+  const long number = std::strtol(text.c_str(), &end, 10);
+  if (!text.empty() && *end == '\0' && number > 0) return static_cast<int>(number);
+  return DefaultButton(type);
+}
+
+}  // namespace
+
+bool MessageBoxScripted() {
+  return !MessageBoxLogPath().empty() || !Setting("WARDVUE_SEAM_MSGBOX_ANSWERS").empty();
+}
+
+int ScriptedMessageBoxAnswer(const char* text, unsigned type) {
+  const std::string log = MessageBoxLogPath();
+  if (!log.empty()) {
+    if (FILE* file = std::fopen(log.c_str(), "ab")) {
+      std::fprintf(file, "%s\n", text ? text : "");
+      std::fclose(file);
+    }
+  }
+  std::string answer;
+  if (!TakeFirstEntry("WARDVUE_SEAM_MSGBOX_ANSWERS", ',', answer)) return DefaultButton(type);
+  // Once the answers are used up, later boxes take their default button, still without a window.
+  if (Setting("WARDVUE_SEAM_MSGBOX_ANSWERS").empty()) {
+    SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", "default");
+  }
+  return ParseAnswer(answer, type);
+}
+
+bool FileDialogScripted() { return !Setting("WARDVUE_SEAM_FILE_DIALOG").empty(); }
+
+bool NextScriptedFilePath(std::string& path) {
+  const bool taken = TakeFirstEntry("WARDVUE_SEAM_FILE_DIALOG", '|', path);
+  // Once every scripted answer is used up, later dialogs are cancelled, still without a window.
+  if (!FileDialogScripted()) SetEnvironmentVariableA("WARDVUE_SEAM_FILE_DIALOG", "cancel");
+  return taken && !path.empty() && lstrcmpiA(path.c_str(), "cancel") != 0;
 }
 
 }  // namespace seams

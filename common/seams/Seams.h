@@ -6,8 +6,20 @@
 // is switched on. Seams are off unless the process environment sets them; the environment is
 // read here and nowhere else.
 //
-//   WARDVUE_SEAM_MSGBOX_LOG   path of a file: library message boxes append their text there
-//                             (one line each) instead of showing a window.
+//   WARDVUE_SEAM_MSGBOX_LOG   path of a file: message boxes (the libraries' and the window
+//                             layer's) append their text there (one line each) instead of
+//                             showing a window.
+//   WARDVUE_SEAM_MSGBOX_ANSWERS
+//                             answers for the next message boxes, in order, separated by ",":
+//                             a number (IDYES is 6) or one of ok, cancel, abort, retry, ignore,
+//                             yes, no, default. Each box takes the first answer and leaves the
+//                             rest in the variable; once they are used up, boxes take their
+//                             default button. With this or the log set, no message box shows
+//                             a window.
+//   WARDVUE_SEAM_FILE_DIALOG  the window layer's file dialogs show no window: each takes the
+//                             next path of this list (separated by "|") as the user's choice
+//                             and leaves the rest in the variable; an entry "cancel", or none
+//                             left, cancels the dialog.
 //   WARDVUE_SEAM_RELAY_LIVE_LOOPBACK
 //                             any value: the relay client's live-stream receiver binds 127.0.0.1
 //                             at the port the relay server names and joins no multicast group,
@@ -59,6 +71,17 @@ std::string Setting(const char* name);
 
 // Path of the message-box log, or empty when message boxes are shown for real.
 std::string MessageBoxLogPath();
+
+// True when message boxes show no window (a log or answers are set).
+bool MessageBoxScripted();
+// For a scripted message box: appends text to the log (when set) and returns the next scripted
+// answer, else the box's default button (as Enter would choose it) for its type.
+int ScriptedMessageBoxAnswer(const char* text, unsigned type);
+
+// True when file dialogs take their answers from the script.
+bool FileDialogScripted();
+// The next scripted path into path, or false for a cancelled dialog.
+bool NextScriptedFilePath(std::string& path);
 
 // True when the relay live-stream receiver listens on loopback instead of a multicast group.
 bool RelayLiveStreamOnLoopback();

@@ -1,7 +1,11 @@
 #pragma once
 // An 8-bit (ANSI) string with the members the suite's code uses, over std::string.
+#include <windows.h>
+
 #include <cstddef>
 #include <string>
+
+#include "mfc/WvMfcApi.h"
 
 class CString {
  public:
@@ -23,6 +27,10 @@ class CString {
   CString& operator+=(const CString& text);
   CString& operator+=(const char* text);
   CString& operator+=(char c);
+
+  // The string-table entry id (looked up along the resource chain), as UTF-8; FALSE and empty
+  // when there is none. Part of the window layer (WvMfc.dll), which owns the resources.
+  WVMFC_API BOOL LoadString(UINT id);
 
   // printf-style formatting; replaces the contents.
   void Format(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));

@@ -7,6 +7,7 @@
 #include "mfc/CObject.h"
 #include "mfc/CPoint.h"
 #include "mfc/CRect.h"
+#include "mfc/CSize.h"
 #include "mfc/CString.h"
 #include "mfc/CStringArray.h"
 #include "mfc/CTime.h"

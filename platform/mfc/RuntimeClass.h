@@ -28,6 +28,18 @@ struct CRuntimeClass {
   DECLARE_DYNAMIC(class_name)      \
   static CObject* CreateObject();
 
+// A class whose objects the framework makes by their run-time class (views, frames).
+#define DECLARE_DYNCREATE(class_name) \
+  DECLARE_DYNAMIC(class_name)         \
+  static CObject* CreateObject();
+
+#define IMPLEMENT_DYNCREATE(class_name, base_name)                                        \
+  CObject* class_name::CreateObject() { return new class_name; }                          \
+  const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), \
+                                                       0xFFFFu, &class_name::CreateObject, \
+                                                       RUNTIME_CLASS(base_name)};      \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
 #define IMPLEMENT_DYNAMIC(class_name, base_name)                                          \
   const CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class_name), \
                                                        0xFFFFu, nullptr,               \
