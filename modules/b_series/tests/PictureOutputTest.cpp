@@ -10,6 +10,8 @@
 #include "WineFonts.h"
 #include "OsdLayout.h"
 #include "b_camera/FramePainter.h"
+#include "hostile/HostilePictures.h"
+#include "support/ProcessMemory.h"
 #include "support/TestWindow.h"
 #include "support/WindowCapture.h"
 
@@ -171,4 +173,52 @@ TEST_F(PictureOutput, APictureClaimingAGiantSizeIsRefused) {
   EXPECT_EQ(output_.Width(), 640);
   EXPECT_EQ(output_.Height(), 480);
   EXPECT_GT(Red(Middle()), 220);
+}
+
+// Pictures that weigh little and would cost a decoder seconds each (thousands of scans over a
+// megapixel, or a header whose missing data would be filled in) are refused at once, and the
+// window keeps the last picture. A progressive picture of a few scans still shows.
+TEST_F(PictureOutput, CostlyPicturesAreRefusedWithinABoundedTime) {
+  const struct {
+    const char* name;
+    std::string jpeg;
+  } cases[] = {
+      {"2,000 scans over 1024x1024", fakes::ManyScanPicture(1024, 1024, 2000)},
+      {"600 bytes of a 4096x4096 picture", fakes::HeaderOnlyPicture(4096, 4096, 600)},
+      {"600 bytes of a 2048x2048 picture", fakes::HeaderOnlyPicture(2048, 2048, 600)},
+  };
+  Draw(Picture(0xFF0000));
+  for (const auto& c : cases) {
+    const ULONGLONG start = GetTickCount64();
+    Draw(c.jpeg);
+    EXPECT_LT(GetTickCount64() - start, 1000u) << c.name;
+    EXPECT_EQ(output_.Width(), 640) << c.name;
+    EXPECT_GT(Red(Middle()), 220) << c.name;
+  }
+
+  Draw(fakes::ManyScanPicture(320, 240, 9));
+  EXPECT_EQ(output_.Width(), 320);
+  EXPECT_LT(Red(Middle()), 160);
+  EXPECT_GT(Red(Middle()), 100);  // the mid grey of an all-zero picture
+}
+
+// The decoded picture of the largest size takes 16 MB: it goes as soon as pictures get smaller,
+// and when the session lets the picture go (at a stop or a logout).
+TEST_F(PictureOutput, ALargePictureDoesNotKeepItsMemory) {
+  constexpr size_t kLargeBytes = size_t{2048} * 2048 * 4;
+  const std::string large = fakes::ManyScanPicture(2048, 2048, 1);
+  Draw(large);
+  ASSERT_EQ(output_.Width(), 2048);
+  size_t before = testing_support::WorkingSetBytes();
+  Draw(Picture(0xFF0000, 320, 240));
+  ASSERT_EQ(output_.Width(), 320);
+  EXPECT_GT(before, testing_support::WorkingSetBytes() + kLargeBytes * 3 / 4) << "after a smaller picture";
+
+  Draw(large);
+  ASSERT_EQ(output_.Width(), 2048);
+  before = testing_support::WorkingSetBytes();
+  output_.ReleasePicture();
+  EXPECT_GT(before, testing_support::WorkingSetBytes() + kLargeBytes * 3 / 4) << "after the release";
+  Draw(Picture(0x0000FF));
+  EXPECT_GT(Blue(Middle()), 220) << "the next picture draws as before";
 }

@@ -86,6 +86,12 @@ void FakeBCamera::SetFrameStyle(const FrameStyle& style) {
   frames_ = frames;
 }
 
+void FakeBCamera::SetFrames(std::vector<std::string> pictures) {
+  auto frames = std::make_shared<const std::vector<std::string>>(std::move(pictures));
+  std::lock_guard<std::mutex> hold(mutex_);
+  frames_ = frames;
+}
+
 void FakeBCamera::SetAudioPackets(std::vector<std::string> packets, uint32_t firstTimeStamp, bool repeat) {
   audio_.Set(std::move(packets), firstTimeStamp, repeat);
 }

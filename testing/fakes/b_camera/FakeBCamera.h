@@ -77,6 +77,8 @@ class FakeBCamera {
 
   void SetFrameRate(int framesPerSecond);
   void SetFrameStyle(const FrameStyle& style);
+  // Sends these pictures, in turn, in place of painted ones: bytes as they are, sound or not.
+  void SetFrames(std::vector<std::string> pictures);
 
   // Sound on the video channel: one packet every 40 ms, in order, with time stamps (units of
   // 10 ms) counting up by 4 from firstTimeStamp; with repeat the packets go round for ever.

@@ -95,17 +95,47 @@ void CDDJpgVideo::ResetTexts() {
   positionMode_ = kOsdBottomLeft;
 }
 
-int CDDJpgVideo::Draw(const uint8_t* jpeg, size_t length, PictureRecorder* recorder) {
+CDDJpgVideo::Decoded CDDJpgVideo::Decode(const uint8_t* jpeg, size_t length) {
+  Decoded picture;
+  picture.hold_ = std::unique_lock<std::mutex>(pictureMutex_);
+  if (!window_ || !jpeg || length == 0 || length >= kPictureBufferBytes || !pictureBuffer_) return picture;
+  void* buffer = GlobalLock(pictureBuffer_);
+  if (!buffer) return picture;
+  std::memcpy(buffer, jpeg, length);
+  picture.ok_ = decoder_.Decode(static_cast<const uint8_t*>(buffer), length);
+  GlobalUnlock(pictureBuffer_);
+  if (picture.ok_) {
+    width_ = decoder_.Width();
+    height_ = decoder_.Height();
+  }
+  return picture;
+}
+
+int CDDJpgVideo::Show(Decoded& picture, const uint8_t* jpeg, size_t length, PictureRecorder* recorder) {
   {
     NamedMutexHold hold(drawLock_);
-    Render(jpeg, length);
+    const HWND window = window_;
+    if (picture.ok_ && window) Render(window);
     directDraw_.ClearReady();
   }
+  picture.hold_ = std::unique_lock<std::mutex>();
   if (recorder) {
     recorder->MarkHasVideo();
     recorder->PutVideo(jpeg, length, width_, height_);
   }
   return 1;
+}
+
+int CDDJpgVideo::Draw(const uint8_t* jpeg, size_t length, PictureRecorder* recorder) {
+  Decoded picture = Decode(jpeg, length);
+  return Show(picture, jpeg, length, recorder);
+}
+
+void CDDJpgVideo::ReleasePicture() {
+  std::lock_guard<std::mutex> hold(pictureMutex_);
+  textTarget_.reset();
+  textTargetBits_ = nullptr;
+  decoder_.Release();
 }
 
 HDC CDDJpgVideo::WindowDc(HWND window) {
@@ -124,21 +154,10 @@ void CDDJpgVideo::ReleaseWindowDc() {
   windowDcOwner_ = nullptr;
 }
 
-void CDDJpgVideo::Render(const uint8_t* jpeg, size_t length) {
-  const HWND window = window_;
-  if (!window || !jpeg || length == 0 || length >= kPictureBufferBytes || !pictureBuffer_) return;
+void CDDJpgVideo::Render(HWND window) {
   HDC dc = WindowDc(window);
-  if (!dc) return;
-
-  void* buffer = GlobalLock(pictureBuffer_);
-  if (!buffer) return;
-  std::memcpy(buffer, jpeg, length);
   RECT client;
-  const bool decoded = GetClientRect(window, &client) && decoder_.Decode(static_cast<const uint8_t*>(buffer), length);
-  GlobalUnlock(pictureBuffer_);
-  if (!decoded) return;
-  width_ = decoder_.Width();
-  height_ = decoder_.Height();
+  if (!dc || !GetClientRect(window, &client)) return;
 
   std::string text;
   {

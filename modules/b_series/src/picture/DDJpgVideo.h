@@ -49,15 +49,37 @@ class CDDJpgVideo {
   // Flags off, placeholder texts, no cached window DC, picture size 0, position mode 1.
   void ResetTexts();
 
-  // Draws the picture (under the drawing lock) and hands it to the recorder when one is given.
+  // A picture between decoding and showing. It holds this output's picture lock, so no other
+  // thread's picture replaces the pixels in between.
+  class Decoded {
+   public:
+    Decoded() = default;
+    bool Ok() const { return ok_; }
+
+   private:
+    friend class CDDJpgVideo;
+    std::unique_lock<std::mutex> hold_;
+    bool ok_ = false;
+  };
+
+  // Decodes the picture into this output's bitmap. It takes no process-wide lock: decoding is
+  // the costly step, and one camera's picture must never hold up another camera's.
+  Decoded Decode(const uint8_t* jpeg, size_t length);
+  // Under the drawing lock, writes the on-screen text onto a decoded picture and draws it into
+  // the window (a picture that did not decode draws nothing: the window keeps the last one);
+  // then hands the JPEG to the recorder when one is given.
+  int Show(Decoded& picture, const uint8_t* jpeg, size_t length, PictureRecorder* recorder);
+  // Decode and Show in one.
   int Draw(const uint8_t* jpeg, size_t length, PictureRecorder* recorder);
+  // Frees the decoded picture's memory; the window keeps what it shows.
+  void ReleasePicture();
 
   int Width() const { return width_; }
   const CDirectDrawPrimary& DirectDraw() const { return directDraw_; }
   int Height() const { return height_; }
 
  private:
-  void Render(const uint8_t* jpeg, size_t length);
+  void Render(HWND window);
   HDC WindowDc(HWND window);
   void ReleaseWindowDc();
   void DrawOsdText(const std::string& text);
@@ -92,10 +114,12 @@ class CDDJpgVideo {
   std::atomic<int> sizeClass_{-1};
   std::atomic<HWND> window_{nullptr};
 
+  // Guards the decoder and the text target: each picture from its decoding to its drawing.
+  std::mutex pictureMutex_;
   JpegDibDecoder decoder_;
   CDirectDrawPrimary directDraw_;
 
-  // Used on the drawing thread only.
+  // Used on the drawing thread only (under the picture lock).
   bool familyLooked_ = false;
   std::unique_ptr<Gdiplus::FontFamily> preferredFamily_;
   const Gdiplus::FontFamily* family_ = nullptr;

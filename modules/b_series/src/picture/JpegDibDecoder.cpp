@@ -4,27 +4,52 @@
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace bseries {
 
-// libjpeg reports fatal errors through error_exit; ours jumps back to the decode call.
+// libjpeg reports fatal errors through error_exit and warnings through emit_message; both can
+// jump back to the decode call. The progress hook counts the scans of a multi-scan picture.
 struct JpegDibDecoder::State {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr errors;
+  jpeg_progress_mgr progress;
   std::jmp_buf failure;
 };
 
 namespace {
 
+// Pictures come from cameras that send at most 640x480; anything past this bound is no camera
+// picture. It keeps the bitmap of one session at 16 MB and bounds the work of a single scan.
+constexpr uint64_t kMostPixels = 2048ull * 2048ull;
+
+// The cameras send baseline pictures (one scan). A progressive encoder uses about ten scans; a
+// valid progression can still repeat scans that each walk the whole picture, so thousands of
+// them cost seconds of work for a picture of a few kilobytes.
+constexpr int kMostScans = 100;
+
 void JumpBack(j_common_ptr cinfo) {
   std::longjmp(*static_cast<std::jmp_buf*>(cinfo->client_data), 1);
 }
 
+// Texts of markers beside the picture data are nothing to refuse a picture for.
+bool Harmless(int code) {
+  return code == JWRN_EXTRANEOUS_DATA || code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR ||
+         code == JWRN_BOGUS_ICC;
+}
+
+// A warning about the coded data (it ended early, a damaged code, a progression that redoes
+// coefficients) ends the decode: libjpeg would go on and fill in the rest, at full cost.
+void RefuseDamagedData(j_common_ptr cinfo, int level) {
+  if (level < 0 && !Harmless(cinfo->err->msg_code)) JumpBack(cinfo);
+}
+
 void Silent(j_common_ptr) {}
 
-// Far beyond any camera's picture (64 MB of pixels). A damaged header can claim up to 65,500 on
-// each side: decoding that takes many seconds and gives a bitmap GDI cannot draw.
-constexpr uint64_t kMostPixels = 4096ull * 4096ull;
+void LimitScans(j_common_ptr cinfo) {
+  const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->input_scan_number > kMostScans) JumpBack(cinfo);
+}
 
 bool SizeIsPlausible(const jpeg_decompress_struct& cinfo) {
   return static_cast<uint64_t>(cinfo.image_width) * cinfo.image_height <= kMostPixels;
@@ -63,9 +88,13 @@ bool DecodeRows(jpeg_decompress_struct* cinfo, std::jmp_buf* failure, const uint
 JpegDibDecoder::JpegDibDecoder() : state_(new State) {
   state_->cinfo.err = jpeg_std_error(&state_->errors);
   state_->errors.error_exit = &JumpBack;
+  state_->errors.emit_message = &RefuseDamagedData;
   state_->errors.output_message = &Silent;
   jpeg_create_decompress(&state_->cinfo);
   state_->cinfo.client_data = &state_->failure;
+  state_->progress = jpeg_progress_mgr{};
+  state_->progress.progress_monitor = &LimitScans;
+  state_->cinfo.progress = &state_->progress;
   dc_ = CreateCompatibleDC(nullptr);
 }
 
@@ -86,6 +115,8 @@ bool JpegDibDecoder::Decode(const uint8_t* data, size_t length) {
   GdiFlush();  // no pending GDI drawing may touch the bits while libjpeg writes them
   return DecodeRows(&state_->cinfo, &state_->failure, data, length, rowsFor, this);
 }
+
+void JpegDibDecoder::Release() { FreeBitmap(); }
 
 bool JpegDibDecoder::EnsureBitmap(int width, int height) {
   if (width <= 0 || height <= 0) return false;

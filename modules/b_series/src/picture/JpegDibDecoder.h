@@ -9,6 +9,9 @@ namespace bseries {
 
 // Decodes JPEG pictures with libjpeg straight into a 32-bit top-down DIB section, which GDI and
 // GDI+ can then draw on and from. The section is kept and only re-made when the size changes.
+// The work of one decode is bounded whatever the data claims: pictures larger than any camera
+// sends, pictures of more scans than any encoder writes and pictures with damaged coded data
+// are refused.
 class JpegDibDecoder {
  public:
   JpegDibDecoder();
@@ -16,9 +19,11 @@ class JpegDibDecoder {
   JpegDibDecoder(const JpegDibDecoder&) = delete;
   JpegDibDecoder& operator=(const JpegDibDecoder&) = delete;
 
-  // False for data that is not a whole picture, or that claims a size no camera sends; the
-  // previous picture stays in the bitmap then.
+  // False for data that is not a whole, sound picture, or that claims a size or a number of
+  // scans no camera sends.
   bool Decode(const uint8_t* data, size_t length);
+  // Frees the bitmap; the next picture makes a new one.
+  void Release();
 
   int Width() const { return width_; }
   int Height() const { return height_; }

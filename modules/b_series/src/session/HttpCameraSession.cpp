@@ -175,8 +175,13 @@ int CHttpCameraSession::StopRealPlay() {
   // The link's threads are ended without the control lock held: a picture in progress takes the
   // same lock, and the link waits for it.
   StopConnection();
+  ReleasePicture();
   PostEvent(DEV_EVENT_VIDEO_STOPPED, 0);
   return 1;
+}
+
+void CHttpCameraSession::ReleasePicture() {
+  if (std::shared_ptr<CDDJpgVideo> output = PictureOutput()) output->ReleasePicture();
 }
 
 void CHttpCameraSession::StopConnection() {
@@ -225,6 +230,7 @@ void CHttpCameraSession::CloseForReuse() {
   }
   window_ = nullptr;
   if (std::shared_ptr<CDDJpgVideo> output = PictureOutput()) output->SetWindow(nullptr);
+  ReleasePicture();
   Reset();
   {
     std::lock_guard<std::mutex> hold(infoMutex_);
@@ -371,6 +377,17 @@ void CHttpCameraSession::PostAlarm(uint32_t linkCode) {
 }
 
 void CHttpCameraSession::OnFrame(const uint8_t* jpeg, size_t length) {
+  std::shared_ptr<CDDJpgVideo> output = PictureOutput();
+  const bool drawn = jpeg && length > 0 && length < kSnapshotBytes && output && window_;
+  // Decoded before the process-wide lock, which every camera's pictures take: the costly step
+  // of one camera never holds up the others.
+  CDDJpgVideo::Decoded picture;
+  if (drawn) {
+    try {
+      picture = output->Decode(jpeg, length);
+    } catch (...) {
+    }
+  }
   NamedMutexHold hold(frameLock_);
   if (length == 0 || !jpeg) {
     std::lock_guard<std::mutex> snapshotHold(snapshotMutex_);
@@ -380,10 +397,9 @@ void CHttpCameraSession::OnFrame(const uint8_t* jpeg, size_t length) {
   UpdateRate();
   StoreSnapshot(jpeg, length);
   if (state_ < kSessionConnected) state_ = kSessionConnected;
-  std::shared_ptr<CDDJpgVideo> output = PictureOutput();
-  if (length < kSnapshotBytes && output && window_) {
+  if (drawn && window_) {
     try {
-      output->Draw(jpeg, length, Recorder().get());
+      output->Show(picture, jpeg, length, Recorder().get());
     } catch (...) {
     }
   }
@@ -391,12 +407,18 @@ void CHttpCameraSession::OnFrame(const uint8_t* jpeg, size_t length) {
 }
 
 void CHttpCameraSession::Redraw() {
-  NamedMutexHold hold(frameLock_);
   std::shared_ptr<CDDJpgVideo> output = PictureOutput();
   if (!output || !window_) return;
-  std::lock_guard<std::mutex> snapshotHold(snapshotMutex_);
-  if (snapshot2Length_ > 0 && snapshot2Length_ < kSnapshotBytes)
-    output->Draw(snapshot2_.data(), snapshot2Length_, Recorder().get());
+  std::vector<uint8_t> jpeg;
+  {
+    std::lock_guard<std::mutex> snapshotHold(snapshotMutex_);
+    if (snapshot2Length_ == 0 || snapshot2Length_ >= kSnapshotBytes) return;
+    jpeg.assign(snapshot2_.begin(), snapshot2_.begin() + static_cast<std::ptrdiff_t>(snapshot2Length_));
+  }
+  // Decoded from a copy, outside the process-wide lock, as every picture is.
+  CDDJpgVideo::Decoded picture = output->Decode(jpeg.data(), jpeg.size());
+  NamedMutexHold hold(frameLock_);
+  if (window_) output->Show(picture, jpeg.data(), jpeg.size(), Recorder().get());
 }
 
 void CHttpCameraSession::UpdateRate() {

@@ -128,6 +128,8 @@ class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
   void PostAlarm(uint32_t linkCode);
   void Redraw();
   void StopConnection();
+  // A stopped session keeps no decoded picture: a large one would hold its memory for good.
+  void ReleasePicture();
   void Reset();
   void UpdateRate();
   void StoreSnapshot(const uint8_t* jpeg, size_t length);
