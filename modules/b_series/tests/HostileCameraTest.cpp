@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <numeric>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "LiveRoadFixture.h"
 #include "hostile/HostilePictures.h"
+#include "support/ProcessHandles.h"
 #include "support/ProcessMemory.h"
 #include "support/TestWindow.h"
 
@@ -90,4 +94,51 @@ TEST_F(HostileCamera, AStoppedCameraKeepsNoLargePicture) {
   const size_t live = testing_support::WorkingSetBytes();
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
   EXPECT_GT(live, testing_support::WorkingSetBytes() + (size_t{12} << 20));
+}
+
+// Two threads start live video of one login at the same instant, then it is stopped: no link
+// of either start is left running, connected to the camera, or reporting to anybody.
+TEST_F(HostileCamera, RacingStartsLeaveNothingRunningOnceStopped) {
+  const int base = ModuleThreads();
+  ASSERT_GE(base, 1);
+  TestWindow window(160, 120);
+  for (int round = 0; round < 4; ++round) {
+    const LoginHandle handle = StartLive(camera_, window.Handle(), 1);
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    auto play = [&] {
+      WaitForSingleObject(go, INFINITE);
+      Qiv_RealPlay(handle, window.Handle());
+    };
+    std::thread first(play), second(play);
+    SetEvent(go);
+    first.join();
+    second.join();
+    CloseHandle(go);
+    EXPECT_EQ(Qiv_StopRealPlay(handle), 1) << "round " << round;
+    EXPECT_TRUE(WaitUntil([&] { return ModuleThreads() == base; }, std::chrono::seconds(20)))
+        << "round " << round << ": " << ModuleThreads() << " threads, " << base << " before";
+    EXPECT_TRUE(WaitUntil([&] {
+      return camera_.OpenConnections(fakes::Channel::kCommand) == 0 && camera_.OpenConnections(fakes::Channel::kVideo) == 0;
+    }, std::chrono::seconds(20))) << "round " << round;
+  }
+}
+
+// A camera that resets its video in the middle of a picture, again and again, while the client
+// starts and stops it: the module reconnects each time, and no start and stop leaves a handle
+// behind (a lock that once made a thread wait used to keep an event for good).
+TEST_F(HostileCamera, StartsAndStopsBesideAResettingCameraKeepTheHandleCountFlat) {
+  camera_.SetResetMidPicture(true);
+  TestWindow window(160, 120);
+  auto cycle = [&] {
+    const int opens = camera_.VideoOpens();
+    const LoginHandle handle = StartLive(camera_, window.Handle(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return camera_.VideoOpens() >= opens + 2; }, std::chrono::seconds(20)));
+    EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
+  };
+  cycle();
+  cycle();
+  const std::map<std::string, int> before = testing_support::OpenHandlesByKind();
+  for (int i = 0; i < 8; ++i) cycle();
+  std::map<std::string, int> after = testing_support::OpenHandlesByKind();
+  for (const auto& kind : before) EXPECT_LE(after[kind.first], kind.second + 2) << kind.first;
 }

@@ -31,7 +31,7 @@ class Session : public ::testing::Test {
  protected:
   Session() : session_(bseries::RecordingRates{3, 6, 10, 0}) {
     g_reported.clear();
-    session_.SetEventTarget(6, &Record, nullptr);
+    session_.SetEventTarget(6, &Record, nullptr, session_.Generation());
   }
   int LogIn(const char* password) { return session_.Login("admin", password, "127.0.0.1", camera_.Port()); }
 

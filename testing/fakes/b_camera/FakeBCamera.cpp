@@ -404,7 +404,8 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
       FD_ZERO(&readable);
       FD_SET(connection->socket, &readable);
       timeval slice{0, static_cast<long>(wait < kSliceMs ? wait : kSliceMs) * 1000};
-      const int ready = select(0, &readable, nullptr, nullptr, &slice);
+      const int ready = ignoreWrites_ ? (Sleep(static_cast<DWORD>(slice.tv_usec / 1000)), 0)
+                                      : select(0, &readable, nullptr, nullptr, &slice);
       if (ready < 0) return;
       if (ready > 0) {
         char chunk[4096];
@@ -426,7 +427,14 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
     if (next < now - std::chrono::seconds(1)) next = now;
     if (silent_ || frames->empty()) continue;
     const std::string& jpeg = (*frames)[frameNumber % frames->size()];
-    if (!Send(connection, wire::PicturePacket(frameNumber, static_cast<uint32_t>(GetTickCount64()), jpeg))) return;
+    const std::string packet = wire::PicturePacket(frameNumber, static_cast<uint32_t>(GetTickCount64()), jpeg);
+    if (resetMidPicture_) {
+      Send(connection, packet.substr(0, packet.size() / 2));
+      linger abort{1, 0};
+      setsockopt(connection->socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort);
+      return;  // the close that follows is a reset
+    }
+    if (!Send(connection, packet)) return;
     ++frameNumber;
     ++framesSent_;
   }

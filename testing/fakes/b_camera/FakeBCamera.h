@@ -99,6 +99,12 @@ class FakeBCamera {
   // The next reply on the command channel goes out this much later, as from a camera on a busy
   // network or a busy PC.
   void DelayNextReply(DWORD milliseconds) { nextReplyDelayMs_ = milliseconds; }
+  // While set, every video connection sends the first half of one picture and is then reset,
+  // as a camera that restarts in the middle of a picture.
+  void SetResetMidPicture(bool reset) { resetMidPicture_ = reset; }
+  // While set, the camera reads nothing the module writes on video connections (talk sound),
+  // as one whose buffers are full: the module's writes there come to a halt.
+  void SetIgnoreVideoWrites(bool ignore) { ignoreWrites_ = ignore; }
 
   const RequestLog& Log() const { return log_; }
   std::vector<std::string> HttpRequests() const;
@@ -144,6 +150,8 @@ class FakeBCamera {
   std::atomic<bool> stop_{false};
   std::atomic<bool> silent_{false};
   std::atomic<DWORD> nextReplyDelayMs_{0};
+  std::atomic<bool> resetMidPicture_{false};
+  std::atomic<bool> ignoreWrites_{false};
   std::thread acceptThread_;
 
   mutable std::mutex mutex_;

@@ -35,7 +35,7 @@ void CBinaryChannelLink::ResetTransport() {
 
 int CBinaryChannelLink::Connect() {
   if (CopyDeviceInfo().seriesLetter != kBinaryChannelLetter) return -10;
-  active_ = true;
+  if (!Activate()) return -3;
   phase_ = kConnecting;
   const int result = ConnectCommand();
   if (result <= 0) return result;

@@ -65,28 +65,46 @@ void CHttpCameraLink::SetFrameCallbacks(FrameCallback frame, AudioCallback audio
 int CHttpCameraLink::Start() {
   const DeviceInfo info = CopyDeviceInfo();
   if (!info.host[0] || info.port == 0) return -1;
-  if (active_) Stop();
-  phase_ = kConnected;
-  videoSocket_.Close();
-  secondSocket_.Close();
-  ResetTransport();
-  ResetEvent(stopEvent_);
   {
-    std::lock_guard<std::recursive_mutex> hold(gateMutex_);
-    gateOpen_ = true;
+    std::lock_guard<std::mutex> hold(lifeMutex_);
+    if (started_ || stopped_) return -3;
+    started_ = true;
+  }
+  phase_ = kConnected;
+  ResetTransport();
+  {
+    // A Stop that came first keeps the gate shut.
+    std::lock_guard<RecursiveLock> hold(gateMutex_);
+    gateOpen_ = !stopped_;
   }
   return Connect();
 }
 
+bool CHttpCameraLink::Activate() {
+  std::lock_guard<std::mutex> hold(lifeMutex_);
+  if (stopped_) return false;
+  active_ = true;
+  return true;
+}
+
 void CHttpCameraLink::Stop() {
+  bool first;
+  {
+    std::lock_guard<std::mutex> hold(lifeMutex_);
+    first = !stopped_;
+    stopped_ = true;
+  }
   const DeviceInfo info = CopyDeviceInfo();
-  if (info.host[0] && info.port != 0) SendStopNotice();
-  phase_ = kStopped;
-  active_ = false;
+  if (first && info.host[0] && info.port != 0) SendStopNotice();
+  {
+    std::lock_guard<std::mutex> hold(lifeMutex_);
+    phase_ = kStopped;
+    active_ = false;
+  }
   SetEvent(stopEvent_);
   {
     // Waits for a callback in progress; none starts after this.
-    std::lock_guard<std::recursive_mutex> hold(gateMutex_);
+    std::lock_guard<RecursiveLock> hold(gateMutex_);
     gateOpen_ = false;
   }
   videoSocket_.Close();
@@ -96,17 +114,27 @@ void CHttpCameraLink::Stop() {
   secondThread_.Join(kThreadEndWaitMs);
 }
 
+LinkSocket::Held CHttpCameraLink::Install(LinkSocket& link, SOCKET made) {
+  std::lock_guard<std::mutex> hold(lifeMutex_);
+  if (!active_) {
+    closesocket(made);
+    return nullptr;
+  }
+  return link.Replace(made);
+}
+
 int CHttpCameraLink::OpenVideo(const void* request, size_t length) {
   const DeviceInfo info = CopyDeviceInfo();
   sockaddr_in peer;
   if (!ToSocketAddress(info.resolvedAddress, info.port, &peer)) return -3;
   SOCKET made = MakeReceiveSocketWithin(kVideoBudgetFirst, kBudgetLast);
   if (made == INVALID_SOCKET) return -3;
-  if (!ConnectWithin(made, peer, kConnectWaitMs) || !active_) {
+  if (!ConnectWithin(made, peer, kConnectWaitMs)) {
     closesocket(made);
     return -3;
   }
-  const LinkSocket::Held video = videoSocket_.Replace(made);
+  const LinkSocket::Held video = Install(videoSocket_, made);
+  if (!video) return -3;
   if (!SendAll(video->Get(), request, length)) return -5;
   auto self = shared_from_this();
   videoThread_.StartUnlessRunning([self] { self->RunVideo(); });
@@ -120,12 +148,11 @@ int CHttpCameraLink::OpenSecond() {
   if (!ToSocketAddress(info.resolvedAddress, info.port, &peer)) return -4;
   SOCKET made = MakeReceiveSocketWithin(kSecondBudgetFirst, kBudgetLast);
   if (made == INVALID_SOCKET) return -4;
-  if (!ConnectWithin(made, peer, kConnectWaitMs) || !active_) {
+  if (!ConnectWithin(made, peer, kConnectWaitMs)) {
     closesocket(made);
     return -3;
   }
-  secondSocket_.Replace(made);
-  return 1;
+  return Install(secondSocket_, made) ? 1 : -3;
 }
 
 void CHttpCameraLink::StartSecondReader() {
@@ -136,13 +163,13 @@ void CHttpCameraLink::StartSecondReader() {
 void CHttpCameraLink::CloseSecond() { secondSocket_.Close(); }
 
 bool CHttpCameraLink::SendOnSecond(const void* data, size_t length) {
-  std::lock_guard<std::mutex> hold(sendMutex_);
+  std::lock_guard<std::mutex> hold(secondSendMutex_);
   const LinkSocket::Held second = secondSocket_.Take();
   return second && SendAll(second->Get(), data, length);
 }
 
 int CHttpCameraLink::WriteVideo(const void* data, size_t length) {
-  std::lock_guard<std::mutex> hold(sendMutex_);
+  std::lock_guard<std::mutex> hold(videoSendMutex_);
   const LinkSocket::Held video = videoSocket_.Take();
   return video && SendAll(video->Get(), data, length) ? 1 : -5;
 }
@@ -274,17 +301,17 @@ void CHttpCameraLink::RunReconnect() {
 }
 
 void CHttpCameraLink::Raise(uint32_t code) {
-  std::lock_guard<std::recursive_mutex> hold(gateMutex_);
+  std::lock_guard<RecursiveLock> hold(gateMutex_);
   if (gateOpen_ && linkCallback_) linkCallback_(code, linkUser_);
 }
 
 void CHttpCameraLink::DeliverPicture(const uint8_t* jpeg, size_t length, const FrameInfo& info) {
-  std::lock_guard<std::recursive_mutex> hold(gateMutex_);
+  std::lock_guard<RecursiveLock> hold(gateMutex_);
   if (gateOpen_ && frameCallback_) frameCallback_(jpeg, length, info, frameUser_);
 }
 
 void CHttpCameraLink::DeliverAudio(const uint8_t* data, const AudioInfo& info) {
-  std::lock_guard<std::recursive_mutex> hold(gateMutex_);
+  std::lock_guard<RecursiveLock> hold(gateMutex_);
   if (gateOpen_ && audioCallback_) audioCallback_(data, info, frameUser_);
 }
 

@@ -10,6 +10,7 @@
 
 #include "DeviceInfo.h"
 #include "LinkSocket.h"
+#include "RecursiveLock.h"
 #include "StreamAssembly.h"
 #include "WorkerThread.h"
 
@@ -49,6 +50,9 @@ class CHttpCameraLinkBase {
   virtual int WriteVideo(const void*, size_t) { return 1; }
 
   void SetLinkCodeCallback(LinkCodeCallback callback, void* user);
+  // Keeps what the callbacks' user value points to for as long as the link lives: a thread of a
+  // stopped link may still hold the link.
+  void KeepUserValue(std::shared_ptr<void> value) { userValue_ = std::move(value); }
   void SetReconnectPacing(unsigned pacing) { pacing_ = pacing; }
   unsigned ReconnectPacing() const { return pacing_; }
 
@@ -62,6 +66,7 @@ class CHttpCameraLinkBase {
   std::atomic<bool> active_{false};
   LinkCodeCallback linkCallback_ = nullptr;
   void* linkUser_ = nullptr;
+  std::shared_ptr<void> userValue_;
 };
 
 // The live connection of either series: a video connection that a thread of its own reads and
@@ -69,7 +74,8 @@ class CHttpCameraLinkBase {
 // reader of its own (the B series' command channel, the L series' sound stream). What goes over
 // them is the series' transport's (BinaryChannelLink.h, HttpStreamLink.h). Threads hold a
 // reference to the link, and every callback passes a gate that Stop closes, so nothing reaches
-// the session once Stop returned.
+// the session once Stop returned. A link starts once: Stop is final, also when it comes while
+// the link is still starting on another thread (the start then fails at its next step).
 class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_from_this<CHttpCameraLink> {
  public:
   enum Phase : int { kConnected = 0, kConnecting = 1, kStopped = 2, kReconnectingPhase = 3 };
@@ -79,7 +85,8 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
 
   void SetFrameCallbacks(FrameCallback frame, AudioCallback audio, void* user);
 
-  // -1 no host or port 0; else the transport's connect result (1 connected).
+  // -1 no host or port 0; -3 started before or stopped; else the transport's connect result
+  // (1 connected).
   int Start() override;
   // Ends both connections and every thread of the link (bounded waits).
   void Stop() override;
@@ -98,6 +105,7 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
 
   // The transport's part of Start, after the link was reset.
   virtual void ResetTransport() {}
+  // Begins with Activate.
   virtual int Connect() = 0;
   // Re-establishes the connection after the video fell silent: >= 0 done, < 0 failed.
   virtual int Reconnect() = 0;
@@ -127,6 +135,8 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
   // left them, the host resolved again. False when the link stopped meanwhile.
   bool BeginReconnect(DeviceInfo* resolved);
   void CloseSecond();
+  // Marks the link active, unless it was stopped meanwhile: false then.
+  bool Activate();
   bool WaitStop(DWORD milliseconds);
   // Set while the link stops: waits for the camera end with it.
   HANDLE StopEvent() const { return stopEvent_; }
@@ -147,6 +157,9 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
   void RunReconnect();
   // >0 bytes read; 0 nothing within the wait but the connection is writable; -1 failure.
   int ReadWithin(LinkSocket& socket, uint8_t* buffer, size_t capacity, DWORD waitMs);
+  // Makes a connected socket the link's, unless the link stopped meanwhile (it is closed then):
+  // a connection never outlives a Stop that ran while it was being made.
+  LinkSocket::Held Install(LinkSocket& link, SOCKET made);
 
   FrameCallback frameCallback_ = nullptr;
   AudioCallback audioCallback_ = nullptr;
@@ -154,12 +167,20 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
 
   LinkSocket secondSocket_;
   LinkSocket videoSocket_;
-  std::mutex sendMutex_;
+  // Each connection has its own sender lock: a write that waits on one connection (talk sound
+  // to a camera that reads slowly) never holds up the other (keepalives, switches).
+  std::mutex secondSendMutex_;
+  std::mutex videoSendMutex_;
+
+  // Start and Stop decide the active flag and the connections under this lock.
+  std::mutex lifeMutex_;
+  bool started_ = false;
+  std::atomic<bool> stopped_{false};
 
   WorkerThread reconnectThread_;
   HANDLE stopEvent_;
 
-  std::recursive_mutex gateMutex_;
+  RecursiveLock gateMutex_;
   bool gateOpen_ = false;
 
   std::unique_ptr<uint8_t[]> videoRead_;

@@ -24,7 +24,7 @@ int CHttpStreamLink::OpenLiveStream() {
 }
 
 int CHttpStreamLink::Connect() {
-  active_ = true;
+  if (!Activate()) return -3;
   phase_ = kConnecting;
   const int result = OpenLiveStream();
   if (result <= 0) return result;

@@ -24,6 +24,10 @@ SOCKET MakeReceiveSocket(int* result) {
     else if (readBack != kReceiveBufferBytes)
       code = -4;
   }
+  const DWORD sendWait = kSendWaitMs;
+  if (code == 1 &&
+      setsockopt(made, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendWait), sizeof sendWait) != 0)
+    code = -3;
   if (code != 1) {
     closesocket(made);
     made = INVALID_SOCKET;

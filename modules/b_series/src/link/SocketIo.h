@@ -10,9 +10,14 @@ namespace bseries {
 // Receive buffer every camera connection asks for.
 constexpr int kReceiveBufferBytes = 8192;
 
-// Makes a TCP socket whose receive buffer is set to 8,192 bytes and reads back as such.
-// result: 1 made; -1 no socket; -2 the size could not be read; -3 not set; -4 reads back
-// different. The socket is INVALID_SOCKET unless the result is 1.
+// A send to a camera waits at most this long: one that does not read (broken, or hostile)
+// fails the send instead of holding its sender, and whatever waits for that sender, for ever.
+// Everything the module sends is small, so a healthy camera never makes a send wait this long.
+constexpr DWORD kSendWaitMs = 2000;
+
+// Makes a TCP socket whose receive buffer is set to 8,192 bytes and reads back as such, and
+// whose sends wait at most kSendWaitMs. result: 1 made; -1 no socket; -2 the size could not be
+// read; -3 not set; -4 reads back different. The socket is INVALID_SOCKET unless the result is 1.
 SOCKET MakeReceiveSocket(int* result);
 
 // MakeReceiveSocket with retries 500 ms apart. The budget (first..last) is the camera protocol's
@@ -29,7 +34,8 @@ bool SetBlocking(SOCKET socket, bool blocking);
 // Connects without blocking for more than milliseconds; the socket is left blocking.
 bool ConnectWithin(SOCKET socket, const sockaddr_in& peer, long milliseconds);
 
-// Sends every byte (blocking socket): true when all went out.
+// Sends every byte (blocking socket): true when all went out, false also when a send waited
+// longer than the socket allows.
 bool SendAll(SOCKET socket, const void* data, size_t length);
 
 // Closes with lingering on and a linger time of 0, so the peer sees a reset at once.

@@ -66,15 +66,15 @@ int CHttpCameraModule::SearchDevice() { return Library().search.Send(0); }
 LoginHandle CHttpCameraModule::Login(const char* address, const char* user, const char* password,
                                      unsigned short port, char*) {
   LibraryState& library = Library();
-  SessionPtr session = library.free.GetAt(0, nullptr, true);
-  if (session) {
-    library.handles.Retire(session);
+  SessionPtr session;
+  while ((session = library.free.GetAt(0, nullptr, true))) {
     // The closed login's handle answered until now: whatever was set through it since its
-    // Logout goes, so the new login starts clean.
-    session->CloseForReuse();
-  } else {
-    session = std::make_shared<CHttpCameraSession>(library.Rates());
+    // Logout goes, so the new login starts clean, and a call still under way through the old
+    // handle reaches nothing of the new login. A session listed twice (two logouts of one
+    // login at once) is taken over once.
+    if (session->TakeOver([&] { library.handles.Retire(session); })) break;
   }
+  if (!session) session = std::make_shared<CHttpCameraSession>(library.Rates());
   // A failed login drops the session; no handle ever named it.
   if (session->Login(user, password, address, port) != 1) return 0;
   session->lastKeepAliveSecond = clock::NowSeconds();
@@ -83,13 +83,14 @@ LoginHandle CHttpCameraModule::Login(const char* address, const char* user, cons
 }
 
 int CHttpCameraModule::Logout(LoginHandle handle) {
-  SessionPtr session = SessionOf(handle);
-  if (!session) return 0;
+  uint32_t generation = 0;
   LibraryState& library = Library();
-  library.active.Remove(session);
-  session->CloseForReuse();
-  library.free.Add(session);
-  return 1;
+  SessionPtr session = library.handles.Find(handle, &generation);
+  if (!session) return 0;
+  return session->CloseLogin(generation, [&] {
+    library.active.Remove(session);
+    library.free.Add(session);
+  }) ? 1 : 0;
 }
 
 int CHttpCameraModule::SetReconnect(LoginHandle handle, unsigned seconds) {
@@ -100,14 +101,15 @@ int CHttpCameraModule::SetReconnect(LoginHandle handle, unsigned seconds) {
 }
 
 int CHttpCameraModule::RealPlay(LoginHandle handle, void* window) {
-  SessionPtr session = SessionOf(handle);
-  return session ? session->RealPlay(static_cast<HWND>(window)) : 0;
+  uint32_t generation = 0;
+  SessionPtr session = Library().handles.Find(handle, &generation);
+  return session ? session->RealPlay(static_cast<HWND>(window), generation) : 0;
 }
 
 int CHttpCameraModule::StopRealPlay(LoginHandle handle) {
-  SessionPtr session = SessionOf(handle);
-  if (!session) return 0;
-  session->StopRealPlay();
+  uint32_t generation = 0;
+  SessionPtr session = Library().handles.Find(handle, &generation);
+  if (!session || !session->StopRealPlay(generation)) return 0;
   return Logout(handle);
 }
 
@@ -119,27 +121,27 @@ int CHttpCameraModule::SetDrawWnd(LoginHandle handle, void* window) {
 }
 
 int CHttpCameraModule::SetEventCallBack(LoginHandle handle, unsigned channel, DeviceCallBack callback, void* user) {
-  SessionPtr session = SessionOf(handle);
+  uint32_t generation = 0;
+  SessionPtr session = Library().handles.Find(handle, &generation);
   if (!session || !callback) return 0;
   {
     std::lock_guard<std::mutex> hold(callbackMutex_);
     m_EventCallBack = callback;
     m_EventUser = user;
   }
-  session->SetEventTarget(channel, &CHttpCameraModule::EventTrampoline, this);
-  return 1;
+  return session->SetEventTarget(channel, &CHttpCameraModule::EventTrampoline, this, generation) ? 1 : 0;
 }
 
 int CHttpCameraModule::SetMessageCallBack(LoginHandle handle, unsigned channel, DeviceCallBack callback, void* user) {
-  SessionPtr session = SessionOf(handle);
+  uint32_t generation = 0;
+  SessionPtr session = Library().handles.Find(handle, &generation);
   if (!session) return 0;
   {
     std::lock_guard<std::mutex> hold(callbackMutex_);
     m_MessageCallBack = callback;
     m_MessageUser = user;
   }
-  session->SetAlarmTarget(channel, &CHttpCameraModule::AlarmTrampoline, this);
-  return 1;
+  return session->SetAlarmTarget(channel, &CHttpCameraModule::AlarmTrampoline, this, generation) ? 1 : 0;
 }
 
 int CHttpCameraModule::PTZControl(LoginHandle handle, unsigned command, unsigned) {

@@ -1,5 +1,7 @@
 #include "SessionHandles.h"
 
+#include "HttpCameraSession.h"
+
 namespace bseries {
 
 namespace {
@@ -12,21 +14,23 @@ LoginHandle SessionHandles::Issue(const SessionPtr& session) {
   while (sessions_.count(next_)) next_ = next_ == kLastLoginHandle ? kFirstLoginHandle : next_ + 1;
   const LoginHandle handle = next_;
   next_ = next_ == kLastLoginHandle ? kFirstLoginHandle : next_ + 1;
-  sessions_[handle] = session;
+  sessions_[handle] = Entry{session, session->Generation()};
   return handle;
 }
 
-SessionPtr SessionHandles::Find(LoginHandle handle) const {
+SessionPtr SessionHandles::Find(LoginHandle handle, uint32_t* generation) const {
   if (handle < kFirstLoginHandle) return nullptr;
   std::lock_guard<std::mutex> hold(mutex_);
   auto at = sessions_.find(handle);
-  return at == sessions_.end() ? nullptr : at->second;
+  if (at == sessions_.end()) return nullptr;
+  if (generation) *generation = at->second.generation;
+  return at->second.session;
 }
 
 void SessionHandles::Retire(const SessionPtr& session) {
   std::lock_guard<std::mutex> hold(mutex_);
   for (auto at = sessions_.begin(); at != sessions_.end();) {
-    if (at->second == session) at = sessions_.erase(at);
+    if (at->second.session == session) at = sessions_.erase(at);
     else ++at;
   }
 }

@@ -47,11 +47,13 @@ bool ReportsToClient(int code) {
 }  // namespace
 
 CHttpCameraSession::CHttpCameraSession(const RecordingRates& rates)
-    : frameLock_(kDeviceListMutexName), controlLock_(kDeviceListMutexName), context_(rates) {
+    : frameLock_(kDeviceListMutexName), context_(rates) {
   info_.pictureMode = kPictureModeUnset;
 }
 
 CHttpCameraSession::~CHttpCameraSession() {
+  InterruptStart();
+  std::lock_guard<std::mutex> serial(lifecycleMutex_);
   StopAudio();
   StopConnection();
   std::shared_ptr<CHttpCameraLink> link = Link();
@@ -109,12 +111,24 @@ int CHttpCameraSession::Login(const char* user, const char* password, const char
   }
 }
 
-int CHttpCameraSession::RealPlay(HWND window) {
+int CHttpCameraSession::RealPlay(HWND window, uint32_t generation) {
+  std::lock_guard<std::mutex> serial(lifecycleMutex_);
+  if (generation != generation_) return 0;
   SetDrawWnd(window);
-  return StartLive() == 1 ? 1 : 0;
+  return StartLiveLocked() == 1 ? 1 : 0;
 }
 
 int CHttpCameraSession::StartLive() {
+  std::lock_guard<std::mutex> serial(lifecycleMutex_);
+  return StartLiveLocked();
+}
+
+void CHttpCameraSession::InterruptStart() {
+  if (!starting_) return;
+  if (std::shared_ptr<CHttpCameraLink> link = Link()) link->Stop();
+}
+
+int CHttpCameraSession::StartLiveLocked() {
   const HWND window = window_;
   if (!window) {
     PostEvent(DEV_EVENT_CONNECT_FAILED, -1);
@@ -147,18 +161,24 @@ int CHttpCameraSession::StartLive() {
   ValidateRect(window, nullptr);
 
   std::shared_ptr<CHttpCameraLink> link = MakeSeriesLink();
-  link->SetLinkCodeCallback(&CHttpCameraSession::OnLinkCode, this);
-  link->SetFrameCallbacks(&CHttpCameraSession::OnLinkFrame, &CHttpCameraSession::OnLinkAudio, this);
+  auto ticket = std::make_shared<LinkTicket>(LinkTicket{this, generation_});
+  link->SetLinkCodeCallback(&CHttpCameraSession::OnLinkCode, ticket.get());
+  link->SetFrameCallbacks(&CHttpCameraSession::OnLinkFrame, &CHttpCameraSession::OnLinkAudio, ticket.get());
+  link->KeepUserValue(ticket);
   link->SetReconnectPacing(reconnectPacing_);
   const DeviceInfo info = Info();
   link->SetDeviceInfo(info);
   {
-    // Published before it starts: the link reports a refusal while starting.
+    // Published before it starts: the link reports a refusal while starting, and a stop from
+    // another thread finds it.
     std::lock_guard<std::mutex> hold(partsMutex_);
     link_ = link;
   }
+  starting_ = true;
+  const int started = link->Start();
+  starting_ = false;
   int result;
-  if (link->Start() > 0) {
+  if (started > 0) {
     state_ = kSessionConnected;
     output->SetTexts("", context_.deviceName.c_str(), info.resolvedAddress, info.pictureMode);
     result = 1;
@@ -171,7 +191,11 @@ int CHttpCameraSession::StartLive() {
   return result;
 }
 
-int CHttpCameraSession::StopRealPlay() {
+int CHttpCameraSession::StopRealPlay(uint32_t generation) {
+  if (generation != generation_) return 0;
+  InterruptStart();
+  std::lock_guard<std::mutex> serial(lifecycleMutex_);
+  if (generation != generation_) return 0;
   // The link's threads are ended without the control lock held: a picture in progress takes the
   // same lock, and the link waits for it.
   StopConnection();
@@ -211,7 +235,34 @@ void CHttpCameraSession::Reset() {
   recording_ = false;
 }
 
-void CHttpCameraSession::CloseForReuse() {
+bool CHttpCameraSession::CloseLogin(uint32_t generation, const std::function<void()>& release) {
+  if (generation != generation_) return false;
+  InterruptStart();
+  std::lock_guard<std::mutex> serial(lifecycleMutex_);
+  if (generation != generation_) return false;
+  CloseLocked();
+  closed_ = true;
+  if (release) release();
+  return true;
+}
+
+bool CHttpCameraSession::TakeOver(const std::function<void()>& retire) {
+  InterruptStart();
+  std::lock_guard<std::mutex> serial(lifecycleMutex_);
+  if (!closed_) return false;
+  closed_ = false;
+  if (retire) retire();
+  {
+    // The old generation ends first: its links' callbacks are dropped from now on, and its
+    // callback targets can no longer be set.
+    std::lock_guard<std::mutex> hold(targetMutex_);
+    ++generation_;
+  }
+  CloseLocked();
+  return true;
+}
+
+void CHttpCameraSession::CloseLocked() {
   StopAudio();
   StopConnection();
   if (std::shared_ptr<CAviRecorder> recorder = Recorder()) recorder->Reset();
@@ -249,18 +300,24 @@ void CHttpCameraSession::SetDrawWnd(HWND window) {
   window_ = window;
 }
 
-void CHttpCameraSession::SetEventTarget(unsigned channel, EventTrampoline trampoline, CHttpCameraModule* module) {
+bool CHttpCameraSession::SetEventTarget(unsigned channel, EventTrampoline trampoline, CHttpCameraModule* module,
+                                        uint32_t generation) {
   std::lock_guard<std::mutex> hold(targetMutex_);
+  if (generation != generation_) return false;
   channel_ = static_cast<int>(channel);
   eventTrampoline_ = trampoline;
   module_ = module;
+  return true;
 }
 
-void CHttpCameraSession::SetAlarmTarget(unsigned channel, AlarmTrampoline trampoline, CHttpCameraModule* module) {
+bool CHttpCameraSession::SetAlarmTarget(unsigned channel, AlarmTrampoline trampoline, CHttpCameraModule* module,
+                                        uint32_t generation) {
   std::lock_guard<std::mutex> hold(targetMutex_);
+  if (generation != generation_) return false;
   channel_ = static_cast<int>(channel);
   alarmTrampoline_ = trampoline;
   module_ = module;
+  return true;
 }
 
 void CHttpCameraSession::ForgetModule(const CHttpCameraModule* module) {
@@ -277,7 +334,8 @@ void CHttpCameraSession::SetReconnect(unsigned pacing) {
 }
 
 int CHttpCameraSession::SendKeepAlive() {
-  NamedMutexHold hold(controlLock_);
+  // Not under the process-wide lock: the keepalive shares nothing with pictures, and a camera
+  // that stops reading would hold every camera's pictures for as long as its send waits.
   std::shared_ptr<CHttpCameraLink> link = Link();
   return link ? link->SendKeepAlive() : -3;
 }
@@ -289,14 +347,22 @@ int CHttpCameraSession::TakeRate() {
   return rate;
 }
 
-void CHttpCameraSession::OnLinkCode(uint32_t code, void* user) { static_cast<CHttpCameraSession*>(user)->OnNetEvent(code); }
+CHttpCameraSession* CHttpCameraSession::Serving(void* user) {
+  const auto* ticket = static_cast<const LinkTicket*>(user);
+  return ticket->session->generation_ == ticket->generation ? ticket->session : nullptr;
+}
+
+void CHttpCameraSession::OnLinkCode(uint32_t code, void* user) {
+  if (CHttpCameraSession* session = Serving(user)) session->OnNetEvent(code);
+}
 
 void CHttpCameraSession::OnLinkFrame(const uint8_t* jpeg, size_t length, const FrameInfo&, void* user) {
-  static_cast<CHttpCameraSession*>(user)->OnFrame(jpeg, length);
+  if (CHttpCameraSession* session = Serving(user)) session->OnFrame(jpeg, length);
 }
 
 void CHttpCameraSession::OnLinkAudio(const uint8_t* data, const AudioInfo& info, void* user) {
-  auto* session = static_cast<CHttpCameraSession*>(user);
+  CHttpCameraSession* session = Serving(user);
+  if (!session) return;
   if (std::shared_ptr<CAviRecorder> recorder = session->Recorder()) recorder->PutAudio(data, info.length);
   // The first value of the audio info is the camera's time stamp, in units of 10 ms.
   if (std::shared_ptr<CCameraAudio> audio = session->Audio(false)) audio->AddPacket(data, info.length, info.value23);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -60,19 +61,37 @@ class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
 
   // Resolution, reachability test and CGI login probe: 1 logged in, 0 not.
   int Login(const char* user, const char* password, const char* host, unsigned short port);
-  // 1 when the link started.
-  int RealPlay(HWND window);
-  // 1 link started, -2 link failed, -1 no window.
+
+  // Starting, stopping and closing the session run one at a time. A stop or a close ends a
+  // start in progress first, so it never waits for a camera that does not answer.
+  //
+  // Each login that takes the session over starts a new generation. A handle names the
+  // generation it was issued for: live video started and stopped and logins closed through an
+  // older handle reach nothing, and neither do callbacks of links an older login started.
+  uint32_t Generation() const { return generation_; }
+  // For a new login: calls retire (which retires the last login's handle), closes what the last
+  // login left (as CloseLogin does) and starts a new generation. False (and nothing done) when
+  // the session is not closed: another login took it over first.
+  bool TakeOver(const std::function<void()>& retire);
+  // 1 when the link started; 0 also for an older generation.
+  int RealPlay(HWND window, uint32_t generation);
+  // 1 link started, -2 link failed (or was stopped while it started), -1 no window.
   int StartLive();
-  int StopRealPlay();
+  // 1; 0 for an older generation.
+  int StopRealPlay(uint32_t generation);
+  // Stops everything the session runs and forgets the camera, its channel and its callbacks, so
+  // a later login that reuses the object carries nothing of this one; then, still in turn with
+  // every start, stop and take-over, calls release (which hands the session to the free list).
+  // False (and nothing done) for an older generation.
+  bool CloseLogin(uint32_t generation, const std::function<void()>& release);
   void SetDrawWnd(HWND window);
-  void SetEventTarget(unsigned channel, EventTrampoline trampoline, CHttpCameraModule* module);
-  void SetAlarmTarget(unsigned channel, AlarmTrampoline trampoline, CHttpCameraModule* module);
+  // False (and nothing set) for an older generation.
+  bool SetEventTarget(unsigned channel, EventTrampoline trampoline, CHttpCameraModule* module,
+                      uint32_t generation);
+  bool SetAlarmTarget(unsigned channel, AlarmTrampoline trampoline, CHttpCameraModule* module,
+                      uint32_t generation);
   // The module object goes away: nothing may call back into it.
   void ForgetModule(const CHttpCameraModule* module);
-  // Stops everything the session runs and forgets the camera, its channel and its callbacks, so
-  // a later login that reuses the object carries nothing of this one.
-  void CloseForReuse();
   // Kept for the next link when no link exists yet.
   void SetReconnect(unsigned pacing);
   int SendKeepAlive();
@@ -118,9 +137,21 @@ class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
   std::atomic<uint32_t> lastKeepAliveSecond{0};
 
  private:
+  // The user value of a link's callbacks: the session and the generation that started the link.
+  struct LinkTicket {
+    CHttpCameraSession* session;
+    uint32_t generation;
+  };
+  // The ticket's session while it serves the ticket's generation, else null.
+  static CHttpCameraSession* Serving(void* ticket);
   static void OnLinkCode(uint32_t code, void* user);
   static void OnLinkFrame(const uint8_t* jpeg, size_t length, const FrameInfo& info, void* user);
   static void OnLinkAudio(const uint8_t* data, const AudioInfo& info, void* user);
+
+  int StartLiveLocked();
+  void CloseLocked();
+  // Ends a link that is starting now: its waits for the camera end at once.
+  void InterruptStart();
 
   void OnNetEvent(uint32_t code);
   void OnFrame(const uint8_t* jpeg, size_t length);
@@ -157,8 +188,13 @@ class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
   int RestoreFactory();
   CameraParamCache Cache() const;
 
+  // The process-wide lock of every camera's pictures, opened by name.
   NamedMutex frameLock_;
-  NamedMutex controlLock_;
+  // Serialises start, stop and close (see Generation).
+  std::mutex lifecycleMutex_;
+  std::atomic<uint32_t> generation_{1};
+  bool closed_ = false;  // closed and not yet taken over
+  std::atomic<bool> starting_{false};
   CHttpDeviceContext context_;
   std::mutex snapshotMutex_;
   std::mutex rateMutex_;
