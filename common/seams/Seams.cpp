@@ -29,13 +29,22 @@ int RelayAcceptPauseMs(int defaultMs) {
   return ms <= 60000 ? ms : defaultMs;
 }
 
-unsigned BSeriesClockDivisor() {
-  const std::string text = Setting("WARDVUE_SEAM_BSERIES_CLOCK_DIVISOR");
+namespace {
+
+// A divisor from 1 to 1000; 1 when the seam is unset or not such a number.
+unsigned ClockDivisor(const char* name) {
+  const std::string text = Setting(name);
   char* end = nullptr;
   const unsigned long value = std::strtoul(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || value < 1 || value > 1000) return 1;
   return static_cast<unsigned>(value);
 }
+
+}  // namespace
+
+unsigned BSeriesClockDivisor() { return ClockDivisor("WARDVUE_SEAM_BSERIES_CLOCK_DIVISOR"); }
+
+unsigned ClientClockDivisor() { return ClockDivisor("WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR"); }
 
 namespace {
 

@@ -62,6 +62,11 @@
 //                             without asking the display driver, which under Wine answers
 //                             differently from a real card. Any other value or unset: the driver
 //                             is asked.
+//   WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR
+//                             a whole number N >= 1: the main client's own intervals (the lock
+//                             minutes, the alarm hold, the alarm-log delay, the wait after a
+//                             failed login) last N times less, so tests need not wait minutes.
+//                             Read once, when the client first needs it.
 #include <string>
 
 namespace seams {
@@ -105,6 +110,9 @@ unsigned long long RecordMinFreeMiB(unsigned long long defaultMiB);
 unsigned RecordSpaceCheckMs(unsigned defaultMs);
 // The largest recording file in bytes before the recording goes on in a new one.
 unsigned long long RecordFileLimitBytes(unsigned long long defaultBytes);
+
+// The main client's clock divisor: 1 (real time) unless the seam sets a larger number.
+unsigned ClientClockDivisor();
 
 // The DirectDraw capability probe's forced answer: 1 or 0, or -1 when the driver is asked.
 int DirectDrawBlitAnswer();

@@ -1,0 +1,3 @@
+#include "app/StartupLogin.h"
+
+BOOL RunStartupLogin() { return FALSE; }

@@ -1,0 +1,7 @@
+#include "records/CRecordIndex.h"
+
+CRecordIndex g_recordIndex;
+
+void CRecordIndex::Load(const char*) {}
+
+void CRecordIndex::Clear() {}
