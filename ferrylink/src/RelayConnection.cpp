@@ -8,6 +8,14 @@ namespace ferrylink {
 
 namespace {
 constexpr DWORD kReceiveRoundMs = 5000;
+// A cancelled send completes at once; this only bounds a system that does not say so.
+constexpr DWORD kCancelWaitMs = 2000;
+}
+
+CRelayConnection::PendingSend::PendingSend() : overlapped{}, done(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+CRelayConnection::PendingSend::~PendingSend() {
+  if (done) CloseHandle(done);
 }
 
 CRelayConnection::CRelayConnection(DispatchCallBack dispatch, void (*lost)(void* user),
@@ -69,15 +77,8 @@ bool CRelayConnection::Connect(const char* address, int port, DWORD timeoutMs) {
 bool CRelayConnection::Send(const RelayRecord& record) {
   {
     std::lock_guard<std::mutex> hold(sendLock_);
-    if (socket_ == INVALID_SOCKET || broken_) return false;
-    size_t sent = 0;
-    while (sent < kRecordSize) {
-      const int n = send(socket_, reinterpret_cast<const char*>(record.bytes) + sent,
-                         int(kRecordSize - sent), 0);
-      if (n <= 0) break;
-      sent += size_t(n);
-    }
-    if (sent == kRecordSize) {
+    if (socket_ == INVALID_SOCKET || broken_ || stopping_) return false;
+    if (SendWhole(record)) {
       if (!receiveThread_.Started() && !stopping_) {
         receiveThread_.Start([this] { ReceiveRecords(); });
       }
@@ -86,6 +87,40 @@ bool CRelayConnection::Send(const RelayRecord& record) {
   }
   MarkLost();
   return false;
+}
+
+bool CRelayConnection::SendWhole(const RelayRecord& record) {
+  if (!send_) send_.reset(new PendingSend);
+  PendingSend& pending = *send_;
+  if (!pending.done) return false;
+  pending.record = record;
+  size_t sent = 0;
+  while (sent < kRecordSize) {
+    pending.overlapped = WSAOVERLAPPED{};
+    pending.overlapped.hEvent = pending.done;
+    ResetEvent(pending.done);
+    WSABUF buffer{ULONG(kRecordSize - sent), reinterpret_cast<char*>(pending.record.bytes) + sent};
+    DWORD count = 0, flags = 0;
+    if (WSASend(socket_, &buffer, 1, &count, 0, &pending.overlapped, nullptr) == SOCKET_ERROR &&
+        WSAGetLastError() != WSA_IO_PENDING) {
+      return false;
+    }
+    HANDLE waits[2] = {pending.done, stopEvent_};
+    if (WaitForMultipleObjects(2, waits, FALSE, kSendLimitMs) != WAIT_OBJECT_0) {
+      // A server that does not read, or the owner closing the link: the send is cancelled.
+      CancelIoEx(reinterpret_cast<HANDLE>(socket_), &pending.overlapped);
+      if (WaitForSingleObject(pending.done, kCancelWaitMs) != WAIT_OBJECT_0) {
+        // Still the system's: the record and its event stay where it writes, for good.
+        send_.release();
+      }
+      return false;
+    }
+    if (!WSAGetOverlappedResult(socket_, &pending.overlapped, &count, FALSE, &flags) || count == 0) {
+      return false;
+    }
+    sent += count;
+  }
+  return true;
 }
 
 void CRelayConnection::ReceiveRecords() {
@@ -134,8 +169,9 @@ void CRelayConnection::MarkLost() {
 void CRelayConnection::Close() {
   stopping_ = true;
   if (stopEvent_) SetEvent(stopEvent_);
-  // Wakes a sender blocked on a stalled server; once the lock is free no send can start the
-  // receive thread any more, so joining it below cannot race with a start.
+  // The stop event ends a send waiting on a stalled server (a shutdown does not: Wine leaves a
+  // blocked send where it is); once the lock is free no send can start the receive thread any
+  // more, so joining it below cannot race with a start.
   if (socket_ != INVALID_SOCKET) shutdown(socket_, SD_BOTH);
   { std::lock_guard<std::mutex> drain(sendLock_); }
   receiveThread_.Join();

@@ -1,5 +1,7 @@
 #include "Thread.h"
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 
 namespace ferrylink {
@@ -30,7 +32,17 @@ void Thread::Join() {
 
 DWORD WINAPI Thread::Run(void* body) {
   std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(body));
-  (*owned)();
+  // An exception that left a thread would end the whole client program: it ends the thread,
+  // with a word on the console.
+  try {
+    (*owned)();
+  } catch (const std::exception& error) {
+    std::printf("ferrylink: a thread ended on an error: %s\n", error.what());
+    return 1;
+  } catch (...) {
+    std::printf("ferrylink: a thread ended on an unknown error\n");
+    return 1;
+  }
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "TunnelConnection.h"
 
 #include <algorithm>
+#include <new>
 
 #include "ByteSearch.h"
 #include "ResponseLength.h"
@@ -37,7 +38,13 @@ bool TunnelConnection::QueueSend(const uint8_t* bytes, size_t length) {
   std::lock_guard<std::mutex> hold(lock_);
   if (closed_) return false;
   if (length == 0) return true;
-  sendQueue_.emplace_back(bytes, bytes + length);
+  if (queuedBytes_ + (sending_.size() - sendDone_) + length > kMostQueuedBytes) return false;
+  try {
+    sendQueue_.emplace_back(bytes, bytes + length);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  queuedBytes_ += length;
   if (sendOutstanding_) return true;
   return PostSendLocked();
 }
@@ -50,6 +57,7 @@ bool TunnelConnection::PostSendLocked() {
     }
     sending_ = std::move(sendQueue_.front());
     sendQueue_.pop_front();
+    queuedBytes_ -= sending_.size();
     sendDone_ = 0;
   }
   ZeroMemory(&send_.overlapped, sizeof send_.overlapped);
@@ -100,10 +108,15 @@ bool TunnelConnection::Close(bool graceful) {
   std::lock_guard<std::mutex> hold(lock_);
   if (closed_) return false;
   closed_ = true;
+  // Closing alone does not end an overlapped send to a peer that does not read (Wine never
+  // completes it); cancelled, every operation completes at once. A graceful close comes only
+  // once every send has completed: what they sent is still delivered.
+  CancelIoEx(reinterpret_cast<HANDLE>(socket_), nullptr);
   if (graceful) shutdown(socket_, SD_SEND);
   closesocket(socket_);
   socket_ = INVALID_SOCKET;
   sendQueue_.clear();
+  queuedBytes_ = 0;
   return true;
 }
 

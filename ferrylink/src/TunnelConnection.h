@@ -27,6 +27,9 @@ struct IoContext {
 class TunnelConnection : public std::enable_shared_from_this<TunnelConnection> {
  public:
   static constexpr size_t kReceiveSize = 1024;
+  // What may wait for a local connection that reads slower than the relay sends (or not at
+  // all): about 8 s of a live stream at 4 Mbit/s. Past it the connection is given up.
+  static constexpr size_t kMostQueuedBytes = 4u << 20;
 
   // outstanding counts the listener's operations in flight; this connection adds to it for
   // each operation it posts, and the listener takes one off per completion it handles.
@@ -42,7 +45,8 @@ class TunnelConnection : public std::enable_shared_from_this<TunnelConnection> {
   bool PostReceive();
   const uint8_t* Received() const { return receiveArea_; }
 
-  // Queues bytes to send; false when the connection is closed or its send could not start.
+  // Queues bytes to send; false when the connection is closed, its send could not start, or
+  // more than kMostQueuedBytes would wait (the caller then closes the connection).
   bool QueueSend(const uint8_t* bytes, size_t length);
 
   enum class AfterSend { KeepOpen, Close, CloseGracefully };
@@ -51,8 +55,9 @@ class TunnelConnection : public std::enable_shared_from_this<TunnelConnection> {
   // the whole body that response declares.
   AfterSend CompleteSend(DWORD sent);
 
-  // Closes the socket (a graceful close sends what is buffered first); outstanding operations
-  // then complete with an error. True when this call was the one that closed it.
+  // Cancels the outstanding operations, which then complete with an error, and closes the
+  // socket (a graceful close sends what is buffered first). True when this call was the one
+  // that closed it.
   bool Close(bool graceful);
 
  private:
@@ -69,6 +74,7 @@ class TunnelConnection : public std::enable_shared_from_this<TunnelConnection> {
   IoContext send_{};
   uint8_t receiveArea_[kReceiveSize];
   std::deque<std::vector<uint8_t>> sendQueue_;
+  size_t queuedBytes_ = 0;  // in sendQueue_
   std::vector<uint8_t> sending_;  // the send outstanding, whole
   size_t sendDone_ = 0;
   bool sendOutstanding_ = false;

@@ -1,5 +1,7 @@
 #include "TunnelListener.h"
 
+#include <cstdio>
+
 #include "ByteSearch.h"
 #include "RelayRecord.h"
 #include "seams/Seams.h"
@@ -210,13 +212,21 @@ void CTunnelListener::Stop() {
   closesocket(listenSocket_);
   listenSocket_ = INVALID_SOCKET;
   CloseAllConnections();
-  // Closed sockets complete their operations with errors; the workers release them.
+  // Closing cancels every connection's operations; they complete with errors and the workers
+  // release them.
   WaitForOutstandingIo();
   for (size_t i = 0; i < workers_.size(); ++i) {
     PostQueuedCompletionStatus(completionPort_, 0, kQuitKey, nullptr);
   }
   workers_.clear();  // joins each
-  CloseHandle(completionPort_);
+  if (outstanding_ == 0) {
+    CloseHandle(completionPort_);
+  } else {
+    // An operation that never completed still belongs to the system: its connection stays
+    // (each operation holds its own), and so does the port it will complete on. Closing the
+    // port under it brings Wine's server down when the process ends.
+    std::printf("ferrylink: %ld operations did not end; their port is left open\n", long(outstanding_));
+  }
   completionPort_ = nullptr;
   started_ = false;
 }

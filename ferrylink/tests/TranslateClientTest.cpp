@@ -8,6 +8,7 @@
 #include "Ferrylink.h"
 #include "relay/FakeRelayServer.h"
 #include "support/LoopbackClient.h"
+#include "support/RelaySeams.h"
 #include "support/TempDir.h"
 
 using fakes::FakeRelayServer;
@@ -17,13 +18,7 @@ using testing_support::WaitUntil;
 
 namespace {
 
-// Local connections are served at once, and the live stream comes to 127.0.0.1, never to a
-// real multicast group.
-const bool kSeamsOn = [] {
-  SetEnvironmentVariableA("WARDVUE_SEAM_RELAY_ACCEPT_PAUSE_MS", "0");
-  SetEnvironmentVariableA("WARDVUE_SEAM_RELAY_LIVE_LOOPBACK", "1");
-  return true;
-}();
+const bool kSeamsOn = TurnOnRelaySeams();
 
 // One relay client registered with a fake relay server, freed at the end.
 class RelayedDevice {

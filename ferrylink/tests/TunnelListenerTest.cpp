@@ -163,7 +163,8 @@ TEST_F(FerrylinkListener, LargeResponseIsSentWholeBeforeTheClose) {
   LoopbackClient client(port_);
   const uint32_t tag = Introduce(client, "GET / HTTP/1.1\r\n\r\n");
   std::string response = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
-  response.append(4 << 20, 'b');
+  // As large as may wait for one connection: far more than the socket buffers hold at once.
+  response.append(ferrylink::TunnelConnection::kMostQueuedBytes - response.size(), 'b');
   Post(tag, response);
   std::string received;
   ASSERT_TRUE(client.ReceiveUntilClosed(received, 30000));

@@ -110,6 +110,10 @@ void FakeRelayServer::ServeLink(Link* link) {
       WriteOn(link, SetupRecord());
       setupSent = true;
     }
+    if (setupSent && script_.neverReads) {
+      Sleep(kPollMs);
+      continue;
+    }
     if (!Readable(socket, kPollMs)) continue;
     const int n = recv(socket, buffer.data(), int(buffer.size()), 0);
     if (n <= 0) break;
@@ -131,7 +135,13 @@ void FakeRelayServer::ServeLink(Link* link) {
         continue;
       }
       RelayDataRecord record = ParseDataRecord(raw);
-      answers += AnswerFor(record);
+      if (!script_.floodTrigger.empty() && record.chunk == script_.floodTrigger) {
+        WriteOn(link, answers);
+        answers.clear();
+        Flood(link, record.tag);
+      } else {
+        answers += AnswerFor(record);
+      }
       std::lock_guard<std::mutex> hold(lock_);
       dataBytes_ += record.chunk.size();
       records_.push_back(std::move(record));
@@ -168,6 +178,21 @@ bool FakeRelayServer::WriteOn(Link* link, const std::string& bytes) {
     sent += size_t(n);
   }
   return sent == bytes.size();
+}
+
+void FakeRelayServer::Flood(Link* link, uint32_t tag) {
+  constexpr size_t kRecordsPerWrite = 64;
+  const std::string record = Record(995, tag, std::string(995, 'F'));
+  std::string batch;
+  for (size_t i = 0; i < kRecordsPerWrite; ++i) batch += record;
+  for (size_t flooded = 0; flooded < script_.floodBytes; flooded += 995 * kRecordsPerWrite) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (stopping_) return;
+    }
+    if (!WriteOn(link, batch)) return;
+    floodSent_ += 995 * kRecordsPerWrite;
+  }
 }
 
 bool FakeRelayServer::WaitForRegister(std::chrono::milliseconds timeout) {

@@ -3,6 +3,7 @@
 // client's register record, sends the setup record on a scripted delay, answers data records
 // under their tags, and can misbehave on purpose (raw records, a dropped link). It also plays
 // the live-stream source, sending datagrams to 127.0.0.1 at the port its setup record names.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,12 @@ struct RelayScript {
   // Payloads that answer a data record, each in one record with the record's tag and live
   // flag. Unset: every data record is echoed.
   std::function<std::vector<std::string>(const RelayDataRecord&)> answer;
+  // A data record whose chunk is floodTrigger is answered with floodBytes of payload for its
+  // tag, in full records, as fast as the link takes them (and not echoed).
+  std::string floodTrigger;
+  size_t floodBytes = 0;
+  // Once the setup record is out, the server reads nothing more from the link.
+  bool neverReads = false;
 };
 
 class FakeRelayServer {
@@ -60,6 +67,8 @@ class FakeRelayServer {
   // Ends every link as a failed server would.
   void DropLinks();
   bool SendLiveDatagram(const std::string& bytes) const;
+  // Payload bytes a flood has put on the link so far.
+  size_t FloodSent() const { return floodSent_; }
 
   // A server-to-client record: payload at offset 1, then live flag, tag and the length field.
   static std::string Record(uint32_t lengthField, uint32_t tag, const std::string& payload,
@@ -75,6 +84,7 @@ class FakeRelayServer {
   void ServeLink(Link* link);
   std::string AnswerFor(const RelayDataRecord& record);
   bool WriteOn(Link* link, const std::string& bytes);
+  void Flood(Link* link, uint32_t tag);
 
   RelayScript script_;
   uintptr_t listenSocket_;
@@ -84,6 +94,7 @@ class FakeRelayServer {
   std::vector<std::unique_ptr<Link>> links_;
   std::vector<RelayDataRecord> records_;
   size_t dataBytes_ = 0;
+  std::atomic<size_t> floodSent_{0};
   std::thread acceptThread_;
 };
 
