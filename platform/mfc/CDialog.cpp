@@ -116,13 +116,7 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-BOOL CDialog::PreTranslateMessage(MSG* msg) {
-  const bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) ||
-                     (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
-  if (!input || !m_hWnd) return FALSE;
-  if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
-  return ::IsDialogMessageW(m_hWnd, msg);
-}
+BOOL CDialog::PreTranslateMessage(MSG* msg) { return AfxPreTranslateDialogInput(m_hWnd, msg, true); }
 
 void CDialog::NextDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 0, 0); }
 void CDialog::PrevDlgCtrl() const { ::SendMessageW(m_hWnd, WM_NEXTDLGCTL, 1, 0); }

@@ -27,6 +27,7 @@ CWinApp::CWinApp(const char* appName) {
 }
 
 CWinApp::~CWinApp() {
+  DeleteDocTemplates();
   if (g_app == this) g_app = nullptr;
 }
 

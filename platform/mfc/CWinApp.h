@@ -15,11 +15,16 @@
 #include "mfc/CWinThread.h"
 #include "mfc/WvMfcApi.h"
 
+class CCommandLineInfo;
+class CDocTemplate;
+class CDocument;
+
 class WVMFC_API CWinApp : public CWinThread {
   DECLARE_DYNAMIC(CWinApp)
 
  public:
   explicit CWinApp(const char* appName = nullptr);
+  // Deletes the document templates (and so their documents and frames).
   ~CWinApp() override;
 
   const char* m_pszAppName = nullptr;
@@ -50,6 +55,18 @@ class WVMFC_API CWinApp : public CWinThread {
 
   void OnAppExit();
 
+  // --- Documents ---------------------------------------------------------------------------
+  void AddDocTemplate(CDocTemplate* docTemplate);
+  int GetDocTemplateCount() const { return static_cast<int>(m_templates.size()); }
+  CDocTemplate* GetDocTemplate(int index) const;
+  virtual CDocument* OpenDocumentFile(const char* path);
+  void ParseCommandLine(CCommandLineInfo& info);
+  BOOL ProcessShellCommand(CCommandLineInfo& info);
+  // Commands the program's map may route here (ID_FILE_NEW, ID_FILE_OPEN, ID_APP_EXIT).
+  void OnFileNew();
+  // Asks for a file (CFileDialog, so scriptable) and opens it as the document.
+  void OnFileOpen();
+
   // --- Resources ---------------------------------------------------------------------------
   HICON LoadIcon(UINT id) const;
   HCURSOR LoadCursor(UINT id) const;
@@ -58,11 +75,13 @@ class WVMFC_API CWinApp : public CWinThread {
   void Enable3dControls() {}
 
  protected:
+  std::vector<CDocTemplate*> m_templates;
   CStringArray m_recentFiles;
   UINT m_maxRecentFiles = 0;
 
  private:
   void SetNames();
+  void DeleteDocTemplates();
   HKEY OpenSectionKey(const char* section, bool create);
   CString m_appName;
   CString m_exeName;

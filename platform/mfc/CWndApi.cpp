@@ -102,16 +102,7 @@ int CWnd::GetWindowText(CString& text) const {
 
 int CWnd::GetWindowText(char* buffer, int size) const {
   if (!buffer || size <= 0) return 0;
-  const CString text = AfxGetWindowText(m_hWnd);
-  int length = text.GetLength() < size - 1 ? text.GetLength() : size - 1;
-  // Never cut a UTF-8 sequence in two.
-  while (length > 0 && length < text.GetLength() &&
-         (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
-    --length;
-  }
-  memcpy(buffer, static_cast<const char*>(text), static_cast<size_t>(length));
-  buffer[length] = '\0';
-  return length;
+  return AfxCopyUtf8(buffer, static_cast<size_t>(size), AfxGetWindowText(m_hWnd));
 }
 
 int CWnd::GetWindowTextLength() const { return AfxGetWindowText(m_hWnd).GetLength(); }

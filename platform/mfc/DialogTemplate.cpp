@@ -20,7 +20,9 @@ DWORD* StyleOf(BYTE* templateBytes) {
 
 INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-HWND AfxCreateDialogWindow(CWnd* object, UINT templateId, HWND parent, bool forceChild) {
+HWND AfxCreateDialogWindow(CWnd* object, UINT templateId, HWND parent, bool forceChild,
+                           bool* attached) {
+  if (attached) *attached = false;
   HINSTANCE module = AfxFindResourceHandle(templateId, RT_DIALOG);
   HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(templateId), reinterpret_cast<LPCWSTR>(RT_DIALOG));
   if (!resource) return nullptr;
@@ -39,6 +41,15 @@ HWND AfxCreateDialogWindow(CWnd* object, UINT templateId, HWND parent, bool forc
   AfxHookWindowCreate(object);
   HWND window = ::CreateDialogIndirectParamW(
       module, reinterpret_cast<const DLGTEMPLATE*>(copy.data()), parent, &AfxDlgProc, 0);
-  AfxUnhookWindowCreate();
+  const BOOL seen = AfxUnhookWindowCreate();
+  if (attached) *attached = seen;
   return window;
+}
+
+BOOL AfxPreTranslateDialogInput(HWND dialog, MSG* msg, bool withMouse) {
+  const bool input = (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) ||
+                     (withMouse && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST);
+  if (!input || !dialog) return FALSE;
+  if (msg->hwnd != dialog && !::IsChild(dialog, msg->hwnd)) return FALSE;
+  return ::IsDialogMessageW(dialog, msg);
 }

@@ -54,6 +54,14 @@ void AfxUnregisterResourceModule(HINSTANCE module) {
   if (chain.current == module) chain.current = nullptr;
 }
 
+void AfxTrackResourceModule(HINSTANCE module, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    AfxRegisterResourceModule(module);
+  } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+    AfxUnregisterResourceModule(module);
+  }
+}
+
 namespace {
 
 // The modules in search order: the current one, the program, the registered libraries.

@@ -18,6 +18,10 @@ WVMFC_API void AfxSetResourceHandle(HINSTANCE module);
 WVMFC_API void AfxRegisterResourceModule(HINSTANCE module);
 WVMFC_API void AfxUnregisterResourceModule(HINSTANCE module);
 
+// For a library's DllMain: registers module at process attach, unregisters it at a detach that
+// is not the process ending.
+WVMFC_API void AfxTrackResourceModule(HINSTANCE module, DWORD reason, LPVOID reserved);
+
 // The first module of the search that holds the resource, or the current module when none
 // does (so the caller's own failure path runs). name and type as for FindResource; integer
 // ids through MAKEINTRESOURCE.

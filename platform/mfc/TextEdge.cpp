@@ -1,5 +1,6 @@
 #include "mfc/TextEdge.h"
 
+#include <cstring>
 #include <vector>
 
 std::wstring AfxWide(const char* utf8) {
@@ -29,4 +30,15 @@ CString AfxGetWindowText(HWND window) {
   std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
   const int copied = GetWindowTextW(window, text.data(), length + 1);
   return AfxUtf8(text.data(), copied);
+}
+
+int AfxCopyUtf8(char* buffer, size_t size, const char* text) {
+  if (!buffer || size == 0) return 0;
+  size_t length = text ? strnlen(text, size - 1) : 0;
+  if (text && text[length] != '\0') {
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  }
+  if (length) memmove(buffer, text, length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
 }

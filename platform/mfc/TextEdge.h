@@ -17,3 +17,8 @@ WVMFC_API CString AfxUtf8(const wchar_t* wide, int length = -1);
 
 // A window's text, read through the wide function.
 WVMFC_API CString AfxGetWindowText(HWND window);
+
+// Copies a UTF-8 text into a fixed buffer of size bytes: at most size - 1 bytes, never cutting a
+// character in two, always terminated (null text: empty). Source and buffer may overlap. The
+// bytes copied.
+WVMFC_API int AfxCopyUtf8(char* buffer, size_t size, const char* text);

@@ -11,11 +11,7 @@ static HINSTANCE g_module = nullptr;
 HINSTANCE TestLibraryModule() { return g_module; }
 
 BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    g_module = module;
-    AfxRegisterResourceModule(module);
-  } else if (reason == DLL_PROCESS_DETACH && !reserved) {
-    AfxUnregisterResourceModule(module);
-  }
+  if (reason == DLL_PROCESS_ATTACH) g_module = module;
+  AfxTrackResourceModule(module, reason, reserved);
   return TRUE;
 }

@@ -1,0 +1,216 @@
+#include "mfc/CToolBar.h"
+
+#include <cstring>
+
+#include "mfc/CCmdUI.h"
+#include "mfc/CFrameWnd.h"
+#include "mfc/ResourceChain.h"
+#include "mfc/TextEdge.h"
+
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+namespace {
+
+// A TOOLBAR resource: image size and button ids. Two layouts exist: words after a version
+// word of 1 (version, width, height, count, ids), and the one MinGW's windres writes, double
+// words without a version (width, height, count, ids).
+struct ToolBarLayout {
+  int width = 0;
+  int height = 0;
+  std::vector<UINT> ids;
+};
+
+bool ParseToolBar(const BYTE* data, DWORD size, ToolBarLayout& layout) {
+  const WORD* words = reinterpret_cast<const WORD*>(data);
+  if (size >= 8 && words[0] == 1 && size == 8u + 2u * words[3]) {
+    layout.width = words[1];
+    layout.height = words[2];
+    layout.ids.assign(words + 4, words + 4 + words[3]);
+    return true;
+  }
+  const DWORD* dwords = reinterpret_cast<const DWORD*>(data);
+  if (size >= 12 && dwords[2] < 4096 && size == 12u + 4u * dwords[2]) {
+    layout.width = static_cast<int>(dwords[0]);
+    layout.height = static_cast<int>(dwords[1]);
+    layout.ids.assign(dwords + 3, dwords + 3 + dwords[2]);
+    return true;
+  }
+  return false;
+}
+
+// A tool bar button as an update handler sees it.
+class CToolCmdUI : public CCmdUI {
+ public:
+  void Enable(BOOL on) override {
+    m_bEnableChanged = TRUE;
+    ::SendMessageW(m_pOther->m_hWnd, TB_ENABLEBUTTON, m_nID, MAKELPARAM(on ? TRUE : FALSE, 0));
+  }
+  void SetCheck(int check) override {
+    ::SendMessageW(m_pOther->m_hWnd, TB_CHECKBUTTON, m_nID, MAKELPARAM(check ? TRUE : FALSE, 0));
+  }
+  void SetText(const char*) override {}
+};
+
+}  // namespace
+
+CToolBar::CToolBar() = default;
+
+CToolBar::~CToolBar() { m_control.m_hWnd = nullptr; }
+
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
+  return CreateEx(parent, 0, style, CRect(0, 0, 0, 0), id);
+}
+
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect borders, UINT id) {
+  // Bar styles (CBRS_*) share bits with window and control styles: keep them apart.
+  m_dwStyle = style & (0xFFFF | CBRS_GRIPPER);
+  const DWORD windowStyle = (style & ~(0xFFFFul | CBRS_GRIPPER)) | (ctrlStyle & 0xFFFF) |
+                            CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER |
+                            ((style & CBRS_TOOLTIPS) ? TBSTYLE_TOOLTIPS : 0);
+  m_cxLeftBorder = borders.left;
+  m_cyTopBorder = borders.top;
+  m_cxRightBorder = borders.right;
+  m_cyBottomBorder = borders.bottom;
+  if (!CWnd::CreateEx(0, TOOLBARCLASSNAMEA, nullptr, windowStyle | WS_CHILD, CRect(0, 0, 0, 0),
+                      parent, id)) {
+    return FALSE;
+  }
+  ::SendMessageW(m_hWnd, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SetOwner(parent);
+  return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT id) {
+  const LPCWSTR type = MAKEINTRESOURCEW(241);  // RT_TOOLBAR
+  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(id), type);
+  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
+  if (!resource) return FALSE;
+  const auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
+  ToolBarLayout layout;
+  if (!data || !ParseToolBar(data, ::SizeofResource(module, resource), layout)) return FALSE;
+  SetSizes(CSize(layout.width + 7, layout.height + 7), CSize(layout.width, layout.height));
+  if (!LoadBitmap(id)) return FALSE;
+  return SetButtons(layout.ids.data(), static_cast<int>(layout.ids.size()));
+}
+
+BOOL CToolBar::LoadBitmap(UINT id) {
+  if (!m_bitmap.LoadBitmap(id)) return FALSE;
+  BITMAP info{};
+  m_bitmap.GetBitmap(&info);
+  TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(static_cast<HBITMAP>(m_bitmap))};
+  const int count = m_imageSize.cx > 0 ? info.bmWidth / m_imageSize.cx : 0;
+  return ::SendMessageW(m_hWnd, TB_ADDBITMAP, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(&add)) != -1;
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count) {
+  if (!ids || count < 0) return FALSE;
+  while (::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0) > 0) ::SendMessageW(m_hWnd, TB_DELETEBUTTON, 0, 0);
+  int image = 0;
+  for (int i = 0; i < count; ++i) {
+    TBBUTTON button{};
+    if (ids[i] == ID_SEPARATOR) {
+      button.fsStyle = TBSTYLE_SEP;
+      button.iBitmap = 8;  // separator width
+    } else {
+      button.idCommand = static_cast<int>(ids[i]);
+      button.iBitmap = image++;
+      button.fsState = TBSTATE_ENABLED;
+      button.fsStyle = TBSTYLE_BUTTON;
+    }
+    if (!::SendMessageW(m_hWnd, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button))) return FALSE;
+  }
+  return TRUE;
+}
+
+void CToolBar::SetSizes(SIZE button, SIZE image) {
+  m_imageSize = image;
+  ::SendMessageW(m_hWnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(image.cx, image.cy));
+  ::SendMessageW(m_hWnd, TB_SETBUTTONSIZE, 0, MAKELPARAM(button.cx, button.cy));
+}
+
+int CToolBar::GetCount() const { return static_cast<int>(::SendMessageW(m_hWnd, TB_BUTTONCOUNT, 0, 0)); }
+int CToolBar::CommandToIndex(UINT id) const {
+  return static_cast<int>(::SendMessageW(m_hWnd, TB_COMMANDTOINDEX, id, 0));
+}
+
+UINT CToolBar::GetItemID(int index) const {
+  TBBUTTON button{};
+  if (!::SendMessageW(m_hWnd, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button))) {
+    return ID_SEPARATOR;
+  }
+  return (button.fsStyle & TBSTYLE_SEP) ? ID_SEPARATOR : static_cast<UINT>(button.idCommand);
+}
+
+void CToolBar::GetItemRect(int index, LPRECT rect) const {
+  ::SendMessageW(m_hWnd, TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(rect));
+}
+
+UINT CToolBar::GetButtonStyle(int index) const {
+  TBBUTTON button{};
+  ::SendMessageW(m_hWnd, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+  return MAKELONG(button.fsStyle, button.fsState ^ TBSTATE_ENABLED);
+}
+
+void CToolBar::SetButtonStyle(int index, UINT style) {
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_BYINDEX | TBIF_STYLE | TBIF_STATE;
+  info.fsStyle = static_cast<BYTE>(LOWORD(style));
+  info.fsState = static_cast<BYTE>(HIWORD(style) ^ TBSTATE_ENABLED);
+  ::SendMessageW(m_hWnd, TB_SETBUTTONINFOW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+}
+
+void CToolBar::GetButtonInfo(int index, UINT& id, UINT& style, int& image) const {
+  TBBUTTON button{};
+  ::SendMessageW(m_hWnd, TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+  id = static_cast<UINT>(button.idCommand);
+  style = MAKELONG(button.fsStyle, button.fsState ^ TBSTATE_ENABLED);
+  image = button.iBitmap;
+}
+
+void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int image) {
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_BYINDEX | TBIF_COMMAND | TBIF_STYLE | TBIF_STATE | TBIF_IMAGE;
+  info.idCommand = static_cast<int>(id);
+  info.fsStyle = static_cast<BYTE>(LOWORD(style));
+  info.fsState = static_cast<BYTE>(HIWORD(style) ^ TBSTATE_ENABLED);
+  info.iImage = image;
+  ::SendMessageW(m_hWnd, TB_SETBUTTONINFOW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
+}
+
+BOOL CToolBar::SetButtonText(int index, const char* text) {
+  std::wstring wide = AfxWide(text);
+  TBBUTTONINFOW info{};
+  info.cbSize = sizeof info;
+  info.dwMask = TBIF_BYINDEX | TBIF_TEXT;
+  info.pszText = &wide[0];
+  return static_cast<BOOL>(::SendMessageW(m_hWnd, TB_SETBUTTONINFOW, static_cast<WPARAM>(index),
+                                          reinterpret_cast<LPARAM>(&info)));
+}
+
+CToolBarCtrl& CToolBar::GetToolBarCtrl() const {
+  m_control.m_hWnd = m_hWnd;
+  return m_control;
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL horizontal) {
+  int height = m_nHeight;
+  if (height < 0) {
+    const LRESULT button = ::SendMessageW(m_hWnd, TB_GETBUTTONSIZE, 0, 0);
+    height = HIWORD(button) + m_cyTopBorder + m_cyBottomBorder;
+  }
+  return horizontal ? CSize(32767, height) : CSize(height, 32767);
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) {
+  CToolCmdUI item;
+  item.m_pOther = this;
+  item.m_nIndexMax = static_cast<UINT>(GetCount());
+  for (item.m_nIndex = 0; item.m_nIndex < item.m_nIndexMax; ++item.m_nIndex) {
+    const UINT id = GetItemID(static_cast<int>(item.m_nIndex));
+    if (id == ID_SEPARATOR) continue;
+    item.m_nID = id;
+    item.DoUpdate(target, disableIfNoHandler);
+  }
+}
