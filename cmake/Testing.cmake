@@ -17,17 +17,19 @@ macro(wv_add_test_subdirectory dir)
 endmacro()
 
 # wv_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [RESOURCE_LOCK <name>] [PROCESSORS <n>]
-#             [RUN_SERIAL] [FIXTURES_REQUIRED <name>])
+#             [RUN_SERIAL] [FIXTURES_REQUIRED <name>] [TIMEOUT <seconds>])
 # RESOURCE_LOCK: tests that share one fixed resource (e.g. a fixed port) never run at once.
 # FIXTURES_REQUIRED: a set-up test (FIXTURES_SETUP) that runs first, e.g. one that links a drive.
 # PROCESSORS: a heavy test takes n of ctest's parallel slots, so it does not race for the CPU.
+# TIMEOUT: a longer bound than the test command's for a test that is slow by nature (e.g. tens
+# of thousands of repaints), so a busy machine does not cut it off.
 # RUN_SERIAL: the test runs alone, e.g. one that keeps Wine's server (one process that every
 # test program of the run shares) as busy as all the others together.
 function(wv_add_test name)
   if(NOT WV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "RUN_SERIAL" "RESOURCE_LOCK;PROCESSORS;FIXTURES_REQUIRED"
+  cmake_parse_arguments(T "RUN_SERIAL" "RESOURCE_LOCK;PROCESSORS;FIXTURES_REQUIRED;TIMEOUT"
                         "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport GTest::gtest_main GTest::gmock)
@@ -48,6 +50,9 @@ function(wv_add_test name)
   endif()
   if(T_FIXTURES_REQUIRED)
     list(APPEND properties FIXTURES_REQUIRED ${T_FIXTURES_REQUIRED})
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND properties TIMEOUT ${T_TIMEOUT})
   endif()
   set(properties_keyword "")
   if(properties)

@@ -284,6 +284,47 @@ TEST(Skin, EscapeNeverClosesAPane) {
   EXPECT_FALSE(plain.IsWindowVisible());  // a plain page ends on Escape
 }
 
+// A skinned popup of the program's own template with one drawn button that ends it.
+class TestPopup : public CNewDialog {
+ public:
+  TestPopup() : CNewDialog(IDD_TEST_POPUP, nullptr) {}
+  BOOL OnInitDialog() override {
+    CNewDialog::OnInitDialog();
+    auto* button = new CButtonRect(10, 10, 50, 30, this, 7, RGB(255, 255, 255));
+    ReplaceButton(0, button);
+    button->DrawBkTips(IDB_TEST_BUTTON, "seven", 1, 0);
+    return TRUE;
+  }
+  void DoMsgId(UINT id) override { EndDialog(static_cast<int>(id)); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TestPopup, CNewDialog)
+  ON_WM_PAINT()
+  ON_WM_MOUSEMOVE()
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+TEST(Skin, AModalPaneIgnoresEscapeAndEndsByItsButton) {
+  TestPopup popup;
+  const INT_PTR result = RunModal([&] { return popup.DoModal(); }, [](HWND dialog) {
+    EXPECT_TRUE(WaitFor([&] { return CaptureWindow(dialog).MeanOf(60, 40, 100, 60) == 0x114A64u; }));
+    PostKey(dialog, VK_ESCAPE);
+    PostClick(dialog, 30, 20);
+  });
+  EXPECT_EQ(result, 7);  // Escape would have ended it with IDCANCEL first
+}
+
+TEST(Skin, AModelessPopupPaintsAndReportsClicks) {
+  TestPopup popup;
+  ASSERT_TRUE(popup.Create(IDD_TEST_POPUP, nullptr));
+  popup.MoveWindow(0, 0, 120, 80);
+  popup.UpdateWindow();
+  EXPECT_EQ(CaptureWindow(popup.m_hWnd).MeanOf(60, 40, 120, 80), 0x114A64u);
+  popup.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, 20));
+  EXPECT_FALSE(popup.IsWindowVisible());  // EndDialog of a modeless dialog hides it
+}
+
 bool CursorAt(int x, int y) {
   POINT now{};
   GetCursorPos(&now);
