@@ -21,6 +21,12 @@ void JumpOut(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorTrap*>(info
 }  // namespace
 
 std::vector<uint8_t> EncodeJpeg(const RgbPicture& picture, int quality) {
+  JpegOptions options;
+  options.quality = quality;
+  return EncodeJpeg(picture, options);
+}
+
+std::vector<uint8_t> EncodeJpeg(const RgbPicture& picture, const JpegOptions& options) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr errors;
   cinfo.err = jpeg_std_error(&errors);
@@ -30,13 +36,20 @@ std::vector<uint8_t> EncodeJpeg(const RgbPicture& picture, int quality) {
   jpeg_mem_dest(&cinfo, &out, &size);
   cinfo.image_width = static_cast<JDIMENSION>(picture.width);
   cinfo.image_height = static_cast<JDIMENSION>(picture.height);
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
+  cinfo.input_components = options.grey ? 1 : 3;
+  cinfo.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
+  jpeg_set_quality(&cinfo, options.quality, TRUE);
+  if (!options.grey) {
+    cinfo.comp_info[0].h_samp_factor = options.lumaHorizontal;
+    cinfo.comp_info[0].v_samp_factor = options.lumaVertical;
+  }
   jpeg_start_compress(&cinfo, TRUE);
+  std::vector<uint8_t> greyRow(options.grey ? picture.width : 0);
   while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(picture.Pixel(0, static_cast<int>(cinfo.next_scanline)));
+    const int y = static_cast<int>(cinfo.next_scanline);
+    for (size_t x = 0; x < greyRow.size(); ++x) greyRow[x] = picture.Pixel(static_cast<int>(x), y)[1];
+    JSAMPROW row = options.grey ? greyRow.data() : const_cast<uint8_t*>(picture.Pixel(0, y));
     jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);

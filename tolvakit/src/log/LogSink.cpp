@@ -1,0 +1,76 @@
+#include "LogSink.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "LogSecrets.h"
+
+namespace tolvakit {
+
+namespace {
+
+constexpr size_t kPrefixLimit = 1023;
+constexpr UINT kSendTimeoutMs = 10000;
+
+std::atomic<HWND> g_viewer{nullptr};
+
+// A viewer may start or end at any time: a handle that is no longer a window is looked up anew.
+HWND Viewer() {
+  HWND viewer = g_viewer.load();
+  if (viewer && IsWindow(viewer)) return viewer;
+  viewer = FindWindowA(nullptr, "QX ");
+  if (!viewer) viewer = FindWindowA(nullptr, "TraceDock ");
+  g_viewer = viewer;
+  return viewer;
+}
+
+}  // namespace
+
+int LogV(const LogSite& site, const char* format, va_list arguments) {
+  char line[kLogLineLimit + 1];
+  // The prefix is formatted apart from the caller's format, so a "%" in a path stays a "%".
+  int prefix = std::snprintf(line, kPrefixLimit + 1, "$$@@%s(%d)$$@@%d$$@@", site.file ? site.file : "", site.line,
+                             site.level);
+  if (prefix < 0) prefix = 0;
+  size_t length = static_cast<size_t>(prefix) > kPrefixLimit ? kPrefixLimit : static_cast<size_t>(prefix);
+  bool cut = false;
+  if (format) {
+    const int message = std::vsnprintf(line + length, sizeof line - length, format, arguments);
+    if (message > 0) {
+      cut = static_cast<size_t>(message) >= sizeof line - length;
+    }
+  }
+  line[kLogLineLimit] = '\0';
+  length = std::strlen(line);
+  length = MaskLogSecrets(line, length, kLogLineLimit, cut);
+
+  HWND viewer = Viewer();
+  if (!viewer) return 0;
+  COPYDATASTRUCT data{};
+  data.dwData = 0;
+  data.cbData = static_cast<DWORD>(length + 1);
+  data.lpData = line;
+  DWORD_PTR result = 0;
+  // A hung viewer must not hold every logging thread for the whole time-out.
+  SendMessageTimeoutA(viewer, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_BLOCK | SMTO_ABORTIFHUNG,
+                      kSendTimeoutMs, &result);
+  return 0;
+}
+
+int Log(const LogSite& site, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  LogV(site, format, arguments);
+  va_end(arguments);
+  return 0;
+}
+
+const char* LogLevelName(int index) {
+  static const char* const kNames[] = {"Debug", "Info", "Warning", "Error"};
+  return index >= 0 && index < 4 ? kNames[index] : "Unknown";
+}
+
+}  // namespace tolvakit

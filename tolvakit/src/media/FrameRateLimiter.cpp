@@ -1,0 +1,13 @@
+#include "FrameRateLimiter.h"
+
+namespace tolvakit {
+
+bool CFrameRateLimiter::Allow() {
+  const uint32_t now = clock_();
+  if (anyAllowed_ && framesPerSecond_ != 0 && now - lastAllowed_ < 1000 / framesPerSecond_) return false;
+  lastAllowed_ = now;
+  anyAllowed_ = true;
+  return true;
+}
+
+}  // namespace tolvakit
