@@ -10,6 +10,11 @@ LogViewerWindow::LogViewerWindow(const char* title) : title_(title) {
   ready_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   thread_ = CreateThread(nullptr, 0, &LogViewerWindow::ThreadMain, this, 0, nullptr);
   WaitForSingleObject(ready_, 30000);
+  // Under Wine a new window's thread may first need an answer from this thread before it serves
+  // messages; the log sink's send blocks this thread's own message handling, so the viewer is
+  // made to answer once here, where this thread still answers what it is asked meanwhile.
+  DWORD_PTR ignored = 0;
+  if (window_) SendMessageTimeoutA(window_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &ignored);
 }
 
 LogViewerWindow::~LogViewerWindow() {

@@ -39,16 +39,13 @@ int LogV(const LogSite& site, const char* format, va_list arguments) {
   bool cut = false;
   if (format) {
     const int message = std::vsnprintf(line + length, sizeof line - length, format, arguments);
-    if (message > 0) {
-      cut = static_cast<size_t>(message) >= sizeof line - length;
-    }
+    cut = message > 0 && static_cast<size_t>(message) >= sizeof line - length;
   }
   line[kLogLineLimit] = '\0';
-  length = std::strlen(line);
-  length = MaskLogSecrets(line, length, kLogLineLimit, cut);
 
   HWND viewer = Viewer();
   if (!viewer) return 0;
+  length = MaskLogSecrets(line, std::strlen(line), kLogLineLimit, cut);
   COPYDATASTRUCT data{};
   data.dwData = 0;
   data.cbData = static_cast<DWORD>(length + 1);
