@@ -158,58 +158,40 @@ int CAviWriter::Close() {
   return result;
 }
 
-// The index lists only chunks that are wholly in the file, and the file ends with the last of
-// them, so a recording cut short by a failed write still plays up to that point.
-int CAviWriter::Finish() {
-  avi_->Flush();
-  index_->Flush();
-  const uint64_t realEnd = avi_->RealEnd();
+// Reads the side file and keeps the entries of the chunks that lie wholly in the file, one
+// after the other from the header on; counts what they hold and where the last one ends.
+CAviWriter::WholeChunks CAviWriter::ScanWholeChunks(uint64_t realEnd, std::vector<uint8_t>& piece) {
+  WholeChunks whole;
+  whole.end = kAviHeaderSize;
   const uint64_t indexEnd = index_->RealEnd();
-
-  AviHeaderValues values;
-  values.width = width_;
-  values.height = height_;
-  values.fourcc = fourcc_;
-  uint64_t dataEnd = kAviHeaderSize;
-  uint32_t entries = 0;
-  std::vector<uint8_t> piece(BufferedAviFile::kBufferSize);
-  bool ok = index_->SeekTo(0);
-  for (uint64_t at = 0; ok && at + kIndexEntrySize <= indexEnd;) {
+  if (!index_->SeekTo(0)) return whole;
+  for (uint64_t at = 0; at + kIndexEntrySize <= indexEnd;) {
     uint32_t read = 0;
-    const uint32_t want = static_cast<uint32_t>(std::min<uint64_t>(piece.size(), (indexEnd - at) / 16 * 16));
-    if (!index_->Read(piece.data(), want, &read) || read < kIndexEntrySize) break;
-    bool whole = true;
+    const uint32_t want = static_cast<uint32_t>(
+        std::min<uint64_t>(piece.size(), (indexEnd - at) / kIndexEntrySize * kIndexEntrySize));
+    if (!index_->Read(piece.data(), want, &read) || read < kIndexEntrySize) return whole;
     for (uint32_t e = 0; e + kIndexEntrySize <= read; e += kIndexEntrySize, at += kIndexEntrySize) {
       const uint8_t* entry = piece.data() + e;
       const uint64_t start = kAviMoviListOffset + static_cast<uint64_t>(GetU32(entry + 8));
       const uint32_t length = GetU32(entry + 12);
       const uint64_t end = start + kChunkHeaderSize + length + (length % 2);
-      if (start != dataEnd || end > realEnd) {
-        whole = false;
-        break;
-      }
-      dataEnd = end;
-      ++entries;
+      if (start != whole.end || end > realEnd) return whole;
+      whole.end = end;
+      ++whole.entries;
       if (std::memcmp(entry, "01wb", 4) == 0) {
-        ++values.audioChunks;
-        values.audioBytes += length;
+        ++whole.audioChunks;
+        whole.audioBytes += length;
       } else {
-        ++values.videoChunks;
+        ++whole.videoChunks;
       }
     }
-    if (!whole) break;
   }
-  values.hasChunks = entries > 0;
+  return whole;
+}
 
-  uint8_t header[kAviHeaderSize];
-  BuildAviHeader(values, header);
-  ok = avi_->SeekTo(0) && avi_->Write(header, sizeof header) && avi_->Flush();
-  if (!values.hasChunks) {
-    ok = ok && avi_->SeekTo(kAviHeaderSize) && avi_->TruncateHere();
-    return ok ? 0 : -1;
-  }
-
-  // Behind the last whole chunk: "idx1", its size, then the entries as far as they are written.
+// Behind the last whole chunk: "idx1", then the first `entries` entries of the side file as far
+// as they reach the file. Returns the bytes of whole entries that made it.
+uint64_t CAviWriter::AppendIndexList(uint64_t dataEnd, uint32_t entries, std::vector<uint8_t>& piece, bool& ok) {
   uint8_t idxHeader[8];
   std::memcpy(idxHeader, "idx1", 4);
   PutU32(idxHeader + 4, 0);
@@ -224,17 +206,42 @@ int CAviWriter::Finish() {
   avi_->Flush();
   const uint64_t fileEnd = avi_->RealEnd();
   const uint64_t copied = fileEnd > dataEnd + 8 ? (fileEnd - dataEnd - 8) / kIndexEntrySize * kIndexEntrySize : 0;
-  const uint64_t finalEnd = dataEnd + 8 + copied;
-  if (fileEnd != finalEnd) {
+  if (fileEnd != dataEnd + 8 + copied) {
     // An entry was cut short: the index ends with the last whole one.
-    avi_->SeekTo(finalEnd);
+    avi_->SeekTo(dataEnd + 8 + copied);
     avi_->TruncateHere();
     ok = false;
   }
+  return copied;
+}
+
+// The index lists only chunks that are wholly in the file, and the file ends with the last of
+// them, so a recording cut short by a failed write still plays up to that point.
+int CAviWriter::Finish() {
+  avi_->Flush();
+  index_->Flush();
+  std::vector<uint8_t> piece(BufferedAviFile::kBufferSize);
+  const WholeChunks whole = ScanWholeChunks(avi_->RealEnd(), piece);
+
+  AviHeaderValues values;
+  values.width = width_;
+  values.height = height_;
+  values.fourcc = fourcc_;
+  values.videoChunks = whole.videoChunks;
+  values.audioChunks = whole.audioChunks;
+  values.audioBytes = whole.audioBytes;
+  values.hasChunks = whole.entries > 0;
+  uint8_t header[kAviHeaderSize];
+  BuildAviHeader(values, header);
+  bool ok = avi_->SeekTo(0) && avi_->Write(header, sizeof header) && avi_->Flush();
+  if (!values.hasChunks) return ok && avi_->SeekTo(kAviHeaderSize) && avi_->TruncateHere() ? 0 : -1;
+
+  const uint64_t copied = AppendIndexList(whole.end, whole.entries, piece, ok);
   TK_LOG(kLogNotice, "idxTotalLen=%d", static_cast<int>(copied));
-  const bool patched = WriteU32At(*avi_, dataEnd + 4, static_cast<uint32_t>(copied)) &&
-                       WriteU32At(*avi_, 2040, static_cast<uint32_t>(dataEnd - kAviMoviListOffset)) &&
-                       WriteU32At(*avi_, 4, static_cast<uint32_t>(finalEnd - 8));
+  const uint64_t fileSize = whole.end + 8 + copied;
+  const bool patched = WriteU32At(*avi_, whole.end + 4, static_cast<uint32_t>(copied)) &&
+                       WriteU32At(*avi_, 2040, static_cast<uint32_t>(whole.end - kAviMoviListOffset)) &&
+                       WriteU32At(*avi_, 4, static_cast<uint32_t>(fileSize - 8));
   return ok && patched ? 0 : -1;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AviFile.h"
 #include "MediaClock.h"
@@ -40,11 +41,20 @@ class CAviWriter {
   uint32_t AudioChunks() const { return audioChunks_; }
 
  private:
-  struct IndexEntry;
+  struct WholeChunks {
+    uint64_t end = 0;  // file offset behind the last whole chunk
+    uint32_t entries = 0;
+    uint32_t videoChunks = 0;
+    uint32_t audioChunks = 0;
+    uint32_t audioBytes = 0;
+  };
+
   int WriteChunk(const char* id, const void* data, int32_t length, uint32_t flags, bool video);
   bool AppendFillers();
   bool AppendIndex(const char* id, uint32_t flags, uint64_t position, uint32_t length);
   int Finish();
+  WholeChunks ScanWholeChunks(uint64_t realEnd, std::vector<uint8_t>& piece);
+  uint64_t AppendIndexList(uint64_t dataEnd, uint32_t entries, std::vector<uint8_t>& piece, bool& ok);
 
   MediaClock clock_;
   AviFileOpener opener_;
