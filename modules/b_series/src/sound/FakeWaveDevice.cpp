@@ -1,19 +1,14 @@
 #include "FakeWaveDevice.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace bseries {
 
-FakeWaveDevice::FakeWaveDevice(std::string folder) : folder_(std::move(folder)) {
-  if (!folder_.empty() && folder_.back() != '\\' && folder_.back() != '/') folder_ += '\\';
-}
-
-std::string FakeWaveDevice::FilePath(const char* name) const { return folder_ + name; }
+FakeWaveDevice::FakeWaveDevice(std::string folder) : files_(std::move(folder)) {}
 
 bool FakeWaveDevice::OpenOutput(DWORD threadId, const WAVEFORMATEX&) {
-  if (GetFileAttributesA(FilePath("no-output").c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+  if (files_.OutputRefused()) return false;
   outputThread_ = threadId;
   outputOpen_ = true;
   PostThreadMessage(threadId, MM_WOM_OPEN, 0, 0);
@@ -28,10 +23,7 @@ bool FakeWaveDevice::PrepareOutput(WAVEHDR* header) {
 
 bool FakeWaveDevice::WriteOutput(WAVEHDR* header) {
   if (!outputOpen_) return false;
-  if (FILE* file = std::fopen(FilePath("played.pcm").c_str(), "ab")) {
-    std::fwrite(header->lpData, 1, header->dwBufferLength, file);
-    std::fclose(file);
-  }
+  files_.AppendPlayed(header->lpData, header->dwBufferLength);
   header->dwFlags |= WHDR_DONE;
   PostThreadMessage(outputThread_, MM_WOM_DONE, 0, reinterpret_cast<LPARAM>(header));
   return true;
@@ -48,14 +40,8 @@ void FakeWaveDevice::CloseOutput() {
 bool FakeWaveDevice::OpenInput(DWORD threadId, const WAVEFORMATEX&) {
   inputThread_ = threadId;
   inputOpen_ = true;
-  capture_.clear();
+  capture_ = files_.ReadCapture();
   captureOffset_ = 0;
-  if (FILE* file = std::fopen(FilePath("capture.pcm").c_str(), "rb")) {
-    char chunk[4096];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) capture_.insert(capture_.end(), chunk, chunk + got);
-    std::fclose(file);
-  }
   PostThreadMessage(threadId, MM_WIM_OPEN, 0, 0);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WaveDevice.h"
+#include "seams/FakeWaveFiles.h"
 
 namespace bseries {
 
@@ -34,10 +35,9 @@ class FakeWaveDevice : public WaveDevice {
   void CloseInput() override;
 
  private:
-  std::string FilePath(const char* name) const;
   void DeliverCapture();
 
-  std::string folder_;
+  seams::FakeWaveFiles files_;
   DWORD outputThread_ = 0;
   DWORD inputThread_ = 0;
   bool outputOpen_ = false;
