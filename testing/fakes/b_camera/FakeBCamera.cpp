@@ -148,17 +148,9 @@ void FakeBCamera::DropVideo() {
 
 void FakeBCamera::SetSilent(bool silent) { silent_ = silent; }
 
-std::vector<std::string> FakeBCamera::HttpRequests() const {
-  std::vector<std::string> texts;
-  for (const LoggedRequest& entry : log_.Entries(Channel::kHttp)) texts.push_back(entry.bytes);
-  return texts;
-}
+std::vector<std::string> FakeBCamera::HttpRequests() const { return log_.Bytes(Channel::kHttp); }
 
-std::vector<std::string> FakeBCamera::CommandPackets() const {
-  std::vector<std::string> packets;
-  for (const LoggedRequest& entry : log_.Entries(Channel::kCommand)) packets.push_back(entry.bytes);
-  return packets;
-}
+std::vector<std::string> FakeBCamera::CommandPackets() const { return log_.Bytes(Channel::kCommand); }
 
 std::vector<uint16_t> FakeBCamera::CommandOps() const {
   std::vector<uint16_t> ops;

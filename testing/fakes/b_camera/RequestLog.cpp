@@ -22,6 +22,12 @@ std::vector<LoggedRequest> RequestLog::Entries(Channel channel) const {
   return picked;
 }
 
+std::vector<std::string> RequestLog::Bytes(Channel channel) const {
+  std::vector<std::string> bytes;
+  for (const LoggedRequest& entry : Entries(channel)) bytes.push_back(entry.bytes);
+  return bytes;
+}
+
 void RequestLog::Clear() {
   std::lock_guard<std::mutex> hold(mutex_);
   entries_.clear();

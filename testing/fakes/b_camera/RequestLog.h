@@ -24,6 +24,8 @@ class RequestLog {
   void Add(int connection, Channel channel, const std::string& bytes);
   std::vector<LoggedRequest> Entries() const;
   std::vector<LoggedRequest> Entries(Channel channel) const;
+  // The bytes of every entry of one channel, in order.
+  std::vector<std::string> Bytes(Channel channel) const;
   void Clear();
 
  private:
