@@ -44,6 +44,13 @@ void CCamera::Destroy() {
   delete this;
 }
 
+void CCamera::RememberPassword() {
+  // Before anything of the session is logged, its password is masked in every line.
+  if (!password_.empty()) return;
+  password_ = Field(info_.password, sizeof info_.password);
+  if (!password_.empty()) AddLogSecret(password_.c_str());
+}
+
 void CCamera::ForgetPassword() {
   if (!password_.empty()) RemoveLogSecret(password_.c_str());
   password_.clear();
@@ -75,10 +82,8 @@ int CCamera::Open(const CameraConnectInfo* info) {
   params.user = Field(info_.user, sizeof info_.user);
   params.password = Field(info_.password, sizeof info_.password);
   if (info_.bDisableStream) params.extra = "bDisableStream=1\r\n";
-  // Before anything of the session is logged, its password is masked in every line.
   ForgetPassword();
-  password_ = params.password;
-  AddLogSecret(password_.c_str());
+  RememberPassword();
   thread_.Window().SetCameraSink(this);
   thread_.SetStatusSink(this);
   thread_.SetParams(params);
@@ -90,6 +95,7 @@ int CCamera::Start() {
     lastError_ = eCameraError_Busy;
     return -1;
   }
+  RememberPassword();  // again after a Close
   if (thread_.Start() != 0) {
     lastError_ = eCameraError_Unknown;
     return -1;
@@ -105,6 +111,7 @@ int CCamera::Close() {
   } else {
     thread_.QuitAndWait();
     DrainMessages(true);
+    ForgetPassword();  // the thread that logged with it has ended
   }
   board_.Reset();
   return 0;

@@ -65,6 +65,7 @@ class CCamera : public ICamera, public IRtspProtocolSink, public IBoardSink {
   // The text as a SET_PARAMETER of the session: 0 when sent, -1 when not.
   int Send(const char* text);
   bool SettingAllowed(bool needsVideoConfig);
+  void RememberPassword();
   void ForgetPassword();
 
   ICameraNotify* notify_ = nullptr;

@@ -1,0 +1,152 @@
+// What a session's window does with the camera's media besides handing it on: recordings (MJPG
+// without an MPEG-4 compressor, MPG4 with sound with one), snapshots, and talk packets from the
+// captured sound. Against the fake camera, on a real camera thread.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Adpcm.h"
+#include "AviFacts.h"
+#include "DxAudioInEx.h"
+#include "JpgDecoder.h"
+#include "RtspClientThread.h"
+#include "mpg4_compressor/StandInCompressor.h"
+#include "rtsp_camera/FakeRtspCamera.h"
+#include "support/TempDir.h"
+
+using tolvakit::CRtspClientThread;
+using tolvakit::CRtspMsgWnd;
+
+namespace {
+
+bool Eventually(const std::function<bool()>& condition) {
+  return testing_support::WaitUntil(condition, std::chrono::milliseconds(30000));
+}
+
+class Session : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fake_.Listening());
+    fake_.SetAccount("admin", "pw");
+    fakes::FrameStyle style;
+    style.width = 320;
+    style.height = 240;
+    fake_.SetFrameStyle(style);
+  }
+  void TearDown() override {
+    thread_.Window().Call(tolvakit::kCallDisconnect, 1);
+    thread_.QuitAndWait();
+  }
+  void StartWorking(tolvakit::CDxAudioInEx* input = nullptr) {
+    tolvakit::RtspConnectParams params;
+    params.host = "127.0.0.1";
+    params.port = fake_.Port();
+    params.user = "admin";
+    params.password = "pw";
+    ASSERT_EQ(thread_.SetParams(params), 0);
+    thread_.Window().SetAudioInput(input);
+    ASSERT_EQ(thread_.Start(), 0);
+    ASSERT_TRUE(Eventually([&] { return thread_.Window().State() == tolvakit::eRtspStatus_Working; }));
+  }
+  // Records while the camera sends at least frames more pictures.
+  std::string Record(const std::string& path, uint64_t frames) {
+    tolvakit::RecordRequest request{0, path.c_str()};
+    EXPECT_EQ(thread_.Window().Call(tolvakit::kCallStartRecord, reinterpret_cast<LPARAM>(&request)), 0);
+    EXPECT_EQ(thread_.Window().Call(tolvakit::kCallStartRecord, reinterpret_cast<LPARAM>(&request)), -1);
+    const uint64_t until = fake_.FramesSent() + frames;
+    EXPECT_TRUE(Eventually([&] { return fake_.FramesSent() >= until; }));
+    EXPECT_EQ(thread_.Window().Call(tolvakit::kCallStopRecord, 0), 0);
+    EXPECT_EQ(thread_.Window().Call(tolvakit::kCallStopRecord, 0), -1);
+    return testing_support::ReadFileBytes(path);
+  }
+
+  testing_support::TempDir folder_;
+  fakes::FakeRtspCamera fake_;
+  CRtspClientThread thread_;
+};
+
+int ChunksOf(const AviReading& avi, const std::string& id) {
+  int n = 0;
+  for (const AviChunk& chunk : avi.chunks) n += chunk.id == id;
+  return n;
+}
+
+TEST_F(Session, RecordsMjpgPicturesWithoutSoundWhenNoMpeg4CompressorIsInstalled) {
+  StartWorking();
+  const std::string file = Record(folder_.File("mjpg.avi"), 10);
+  const AviReading avi = ReadAvi(file);
+  ASSERT_TRUE(avi.wellFormed) << avi.problem;
+  EXPECT_NE(file.substr(0, 2048).find("MJPG"), std::string::npos);
+  EXPECT_GE(ChunksOf(avi, "00db"), 5);
+  EXPECT_EQ(ChunksOf(avi, "01wb"), 0);
+  const AviChunk& first = avi.chunks.front();
+  tolvakit::CJpgDecoder decoder;
+  int32_t width = 320, height = 240;
+  EXPECT_EQ(decoder.Decode(&width, &height, reinterpret_cast<const uint8_t*>(first.data.data()),
+                           static_cast<int32_t>(first.data.size())),
+            0);
+}
+
+TEST_F(Session, RecordsMpeg4WithTheCamerasSoundThroughAnInstalledCompressor) {
+  fakes::StandInCompressor compressor;
+  ASSERT_TRUE(compressor.Installed());
+  StartWorking();
+  const std::string file = Record(folder_.File("mpg4.avi"), 10);
+  const AviReading avi = ReadAvi(file);
+  ASSERT_TRUE(avi.wellFormed) << avi.problem;
+  EXPECT_NE(file.substr(0, 2048).find("MPG4"), std::string::npos);
+  ASSERT_GE(ChunksOf(avi, "00db"), 5);
+  EXPECT_GE(ChunksOf(avi, "01wb"), 3);
+  EXPECT_EQ(avi.chunks.front().id, "00db");  // sound only from the first picture on
+  EXPECT_EQ(avi.chunks.front().data, std::string(64, 'K'));
+  for (const AviChunk& chunk : avi.chunks)
+    if (chunk.id == "01wb") EXPECT_EQ(chunk.data, std::string(320, '\x80'));
+  EXPECT_TRUE(compressor.Requests().front().keyRequested);
+}
+
+TEST_F(Session, ASnapshotIsTheLastPictureAsJpeg) {
+  StartWorking();
+  const std::string path = folder_.File("snap.jpg");
+  ASSERT_TRUE(Eventually([&] {
+    return thread_.Window().Call(tolvakit::kCallSnapshot, reinterpret_cast<LPARAM>(path.c_str())) == 0;
+  }));
+  const std::string jpeg = testing_support::ReadFileBytes(path);
+  tolvakit::CJpgDecoder decoder;
+  int32_t width = 320, height = 240;
+  ASSERT_EQ(decoder.Decode(&width, &height, reinterpret_cast<const uint8_t*>(jpeg.data()),
+                           static_cast<int32_t>(jpeg.size())),
+            0);
+  EXPECT_EQ(width * 1000 + height, 320 * 1000 + 240);
+  EXPECT_EQ(thread_.Window().Call(tolvakit::kCallSnapshot, reinterpret_cast<LPARAM>(
+                                                                (folder_.File("no\\such\\folder\\x.jpg")).c_str())),
+            -1);
+}
+
+TEST_F(Session, TalkSendsTheCapturedSoundAsMuLawPackets) {
+  // The fake sound card captures four blocks of a known pattern.
+  std::string pcm;
+  for (int i = 0; i < 4 * 320; ++i) {
+    const int16_t sample = static_cast<int16_t>((i % 320) * 97 - 15000 + i / 320 * 1000);
+    pcm.append(reinterpret_cast<const char*>(&sample), 2);
+  }
+  ASSERT_TRUE(testing_support::WriteFileBytes(folder_.File("capture.pcm"), pcm));
+  SetEnvironmentVariableA("WARDVUE_SEAM_FAKE_WAVE_DIR", folder_.Path().c_str());
+  tolvakit::CDxAudioInEx input(50);
+  StartWorking(&input);
+  ASSERT_EQ(thread_.Window().Call(tolvakit::kCallSendCommand, reinterpret_cast<LPARAM>("cmd=startspeak\r\n")), 0);
+  ASSERT_TRUE(Eventually([&] { return fake_.TalkPackets().size() >= 4; }));
+  const auto packets = fake_.TalkPackets();
+  for (size_t i = 0; i < 4; ++i) {
+    uint8_t mulaw[320];
+    ASSERT_EQ(tolvakit::CAdpcm::Encode(reinterpret_cast<const int16_t*>(pcm.data() + i * 640), 640, mulaw, 320), 320);
+    EXPECT_EQ(packets[i], std::string("$\x00\x01\x4c", 4) + std::string(12, '\0') +
+                              std::string(reinterpret_cast<const char*>(mulaw), 320))
+        << i;
+  }
+  SetEnvironmentVariableA("WARDVUE_SEAM_FAKE_WAVE_DIR", nullptr);
+  thread_.Window().Call(tolvakit::kCallDisconnect, 1);
+  thread_.QuitAndWait();
+  input.Stop();
+}
+
+}  // namespace
