@@ -136,8 +136,18 @@ int CVideoRender::DrawHelper(HWND window, uint8_t* picture, int32_t width, int32
   format.biBitCount = 24;
   format.biCompression = BI_RGB;
   format.biSizeImage = static_cast<DWORD>(width * height * 3);
-  const BOOL drawn = DrawDibDraw(drawDib_, dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                                 &format, picture, 0, 0, width, height, DDF_HALFTONE);
+  const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+  BOOL drawn;
+  if (areaWidth == width && areaHeight == height) {
+    drawn = DrawDibDraw(drawDib_, dc, area.left, area.top, areaWidth, areaHeight, &format, picture, 0, 0, width, height,
+                        DDF_HALFTONE);
+  } else {
+    // Halftoned scaling costs about as much as decoding the picture; a wall of small views would
+    // spend more on it than on everything else.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    drawn = StretchDIBits(dc, area.left, area.top, areaWidth, areaHeight, 0, 0, width, height, picture,
+                          reinterpret_cast<const BITMAPINFO*>(&format), DIB_RGB_COLORS, SRCCOPY) != 0;
+  }
   ReleaseDC(window, dc);
   if (!drawn) return -1;
   lastDestination_ = area;
