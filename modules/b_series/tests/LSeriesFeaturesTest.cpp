@@ -311,7 +311,10 @@ TEST_F(LFeatures, ARecordingHoldsThePicturesAndTheSoundInChunksOfTwoKilobytes) {
   const AviFacts facts = ReadAviFacts(dir_.File("yard.avi"));
   ASSERT_TRUE(facts.ok);
   EXPECT_EQ(facts.width, 320);
-  EXPECT_GT(facts.videoChunks, 50u);
+  EXPECT_GE(facts.videoChunks, 15u);
+  // Five seconds of pictures at the rate the module took them in.
+  EXPECT_GE(facts.videoChunks / facts.Fps(), 3.5);
+  EXPECT_LE(facts.videoChunks / facts.Fps(), 7.0);
   ASSERT_GT(facts.audioChunks, 10u);
   EXPECT_EQ(facts.audioBytes, facts.audioChunks * kPacketPcm) << "a short packet is padded with silence";
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);

@@ -152,8 +152,10 @@ TEST_F(LRoad, AFallenStreamIsAskedForAgainAndPicturesComeBack) {
   ASSERT_TRUE(WaitForColour(window.Handle(), kRed));
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 1));
 
+  // A busy machine may have reconnected on its own already: one more open than before the drop.
+  const int opens = camera_.LiveStreamOpens();
   camera_.DropStreams();
-  ASSERT_TRUE(WaitUntil([&] { return camera_.LiveStreamOpens() == 2; }));
+  ASSERT_TRUE(WaitUntil([&] { return camera_.LiveStreamOpens() > opens; }));
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 1));
   camera_.SetFrameStyle(Plain(kBlue));
   EXPECT_TRUE(WaitForColour(window.Handle(), kBlue));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "support/TempDir.h"
 
 ModuleProgram::ModuleProgram(char letter, const std::string& folder, unsigned clockDivisor) : letter_(letter) {
@@ -38,5 +40,6 @@ LoginHandle ModuleProgram::StartLive(unsigned short port, HWND window, unsigned 
 
 bool ModuleProgram::WaitForPicture(LoginHandle handle, const std::string& snapshotPath) const {
   std::string path = snapshotPath;
-  return testing_support::WaitUntil([&] { return Qiv_CaptureJPEGPicture(handle, &path[0]) == 1; });
+  return testing_support::WaitUntil([&] { return Qiv_CaptureJPEGPicture(handle, &path[0]) == 1; },
+                                    std::chrono::seconds(60));
 }

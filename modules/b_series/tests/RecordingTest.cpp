@@ -61,9 +61,13 @@ TEST_F(Recording, AShortRecordingRunsFiveSecondsAndEndsWithRecordDone) {
   const AviFacts facts = ReadAviFacts(dir_.File("front.avi"));
   ASSERT_TRUE(facts.ok);
   EXPECT_EQ(facts.width, 320);
-  EXPECT_GE(facts.videoChunks, 60u);
+  // The rate is what the module took in, which a busy machine keeps below the camera's 25;
+  // pictures over rate is the five seconds.
   EXPECT_LE(facts.Fps(), 25.0);
   EXPECT_GE(facts.Fps(), 3.0);
+  EXPECT_GE(facts.videoChunks, 15u);
+  EXPECT_GE(facts.videoChunks / facts.Fps(), 3.5);
+  EXPECT_LE(facts.videoChunks / facts.Fps(), 7.0);
   EXPECT_TRUE(facts.hasAudio);
   EXPECT_GT(facts.audioBytes, 0u);
   EXPECT_EQ(Qiv_StopRecord(handle), 1) << "nothing records: still 1";

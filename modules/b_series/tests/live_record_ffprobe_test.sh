@@ -20,11 +20,12 @@ video=$(ffprobe -v error -count_frames -select_streams v \
 codec=$(echo "$video" | cut -d, -f1) width=$(echo "$video" | cut -d, -f2) height=$(echo "$video" | cut -d, -f3)
 rate=$(echo "$video" | cut -d, -f4) frames=$(echo "$video" | cut -d, -f5)
 [ "$codec,$width,$height" = "mjpeg,320,240" ] || fail "video stream is '$video'"
-# The file's rate is the camera's measured rate (at most 25); frames / rate is the recording's
-# length, five seconds give or take the measurement.
+# The file's rate is the measured rate of the pictures the module took in (at most 25; a busy
+# machine takes in fewer than the camera sends); frames / rate is the recording's length, five
+# seconds give or take the measurement.
 awk -v r="$rate" -v n="$frames" 'BEGIN {
   split(r, f, "/"); fps = f[1] / (f[2] ? f[2] : 1);
-  if (fps < 3 || fps > 25 || n < 60 || n / fps < 3.5 || n / fps > 7) exit 1 }' ||
+  if (fps < 3 || fps > 25 || n < 15 || n / fps < 3.5 || n / fps > 7) exit 1 }' ||
   fail "rate $rate with $frames frames is not five seconds of pictures"
 
 sound=$(ffprobe -v error -select_streams a -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 "$file")

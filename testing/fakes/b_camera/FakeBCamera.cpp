@@ -40,11 +40,11 @@ FakeBCamera::FakeBCamera() {
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
-FakeBCamera::~FakeBCamera() {
-  stop_ = true;
-  if (listener_ != INVALID_SOCKET) {
-    closesocket(listener_);
-  }
+FakeBCamera::~FakeBCamera() { Stop(); }
+
+void FakeBCamera::Stop() {
+  if (stop_.exchange(true)) return;
+  if (listener_ != INVALID_SOCKET) closesocket(listener_);
   if (acceptThread_.joinable()) acceptThread_.join();
   {
     // Each connection's own thread closes its socket; here they are only woken.

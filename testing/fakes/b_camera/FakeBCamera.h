@@ -63,6 +63,9 @@ class FakeBCamera {
   FakeBCamera(const FakeBCamera&) = delete;
   FakeBCamera& operator=(const FakeBCamera&) = delete;
 
+  // Stops accepting and ends every connection's thread; the destructor does it too. A camera
+  // built on this one calls it first, before its own members go.
+  void Stop();
   bool Listening() const { return listener_ != INVALID_SOCKET; }
   unsigned short Port() const { return port_; }
 

@@ -36,7 +36,8 @@ FakeLCamera::FakeLCamera() : frames_(PaintFrames(FrameStyle{})) {
   });
 }
 
-FakeLCamera::~FakeLCamera() = default;
+// The connections' threads serve with this object's members: they end before the members go.
+FakeLCamera::~FakeLCamera() { server_.Stop(); }
 
 void FakeLCamera::SetFrameRate(int framesPerSecond) {
   std::lock_guard<std::mutex> hold(mutex_);
