@@ -150,14 +150,13 @@ TEST_F(KeepAlive, EveryLiveSessionSendsOneAboutEveryThirtySeconds) {
   };
   ASSERT_TRUE(WaitUntil([&] { return keepalives().size() >= 3; }, std::chrono::seconds(40)));
   const std::vector<fakes::LoggedRequest> sent = keepalives();
-  // More than 30 module seconds apart, and due one pass (5 module seconds) later at most. One
-  // packet read late by a busy fake shortens the next gap as seen here, and a busy keepalive
-  // thread lengthens one, so single gaps get slack and the mean carries the 30 seconds.
-  EXPECT_GE(sent[0].tick - started, 29 * kModuleSecondMs);
-  for (size_t i = 1; i < sent.size(); ++i) {
-    EXPECT_GE(sent[i].tick - sent[i - 1].tick, 20 * kModuleSecondMs) << i;
+  // More than 30 module seconds apart, and due one pass (5 module seconds) later at most. The
+  // fake notes a packet when it reads it, so a busy machine only ever makes one look later: the
+  // n-th keepalive is never seen before n times 30 seconds have passed (one second of slack for
+  // the clock's whole seconds), while single gaps get slack for a packet read late.
+  for (size_t i = 0; i < sent.size(); ++i)
+    EXPECT_GE(sent[i].tick - started, (i + 1) * 29 * kModuleSecondMs) << i;
+  for (size_t i = 1; i < sent.size(); ++i)
     EXPECT_LE(sent[i].tick - sent[i - 1].tick, 70 * kModuleSecondMs) << i;
-  }
-  EXPECT_GE((sent.back().tick - sent[0].tick) / (sent.size() - 1), 27 * kModuleSecondMs);
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
 }

@@ -25,8 +25,11 @@ size_t CountOp(const std::vector<uint16_t>& ops, uint16_t op) {
   return count;
 }
 
+// The protocol clock at its real pace: nothing here waits for protocol time, and a scaled read
+// wait of one second lets a busy machine's late reads start reconnects that cut the talk short.
 class TalkListen : public LiveRoad {
  protected:
+  TalkListen() : LiveRoad(1) {}
   void UseFakeWaveDevice() { SetEnvironmentVariableA("WARDVUE_SEAM_FAKE_WAVE_DIR", wave_.Path().c_str()); }
   void TearDown() override {
     SetEnvironmentVariableA("WARDVUE_SEAM_FAKE_WAVE_DIR", nullptr);
