@@ -28,22 +28,30 @@ void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); 
 
 }  // namespace
 
-TEST_F(LiveRoad, CameraAlarmsArriveAsAlarmBlocksWithinTheDebounce) {
+// The debounce at its real two seconds: scaled down to a fifth of a second it is shorter than a
+// busy machine may take between handling two alarms that came together.
+class RealPaceAlarms : public LiveRoad {
+ protected:
+  RealPaceAlarms() : LiveRoad(1) {}
+  static constexpr auto kPastRealDebounce = std::chrono::milliseconds(2500);
+};
+
+TEST_F(RealPaceAlarms, CameraAlarmsArriveAsAlarmBlocksWithinTheDebounce) {
   TestWindow window(160, 120);
   StartLive(camera_, window.Handle(), 9);
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 1));
 
   camera_.SendAlarms({1, 2});  // the second within two seconds of the first: swallowed
   ASSERT_TRUE(WaitUntil([&] { return log_.Alarms().size() == 1; }));
-  Pause(kPastDebounce);
+  Pause(kPastRealDebounce);
   camera_.SendAlarm(2);
   ASSERT_TRUE(WaitUntil([&] { return log_.Alarms().size() == 2; }));
-  Pause(kPastDebounce);
+  Pause(kPastRealDebounce);
   camera_.SendAlarm(3);
   ASSERT_TRUE(WaitUntil([&] { return log_.Alarms().size() == 3; }));
-  Pause(kPastDebounce);
+  Pause(kPastRealDebounce);
   camera_.SendAlarm(7);  // not an alarm kind
-  Pause(kPastDebounce);
+  Pause(kPastRealDebounce);
 
   EXPECT_THAT(AlarmTypes(log_), ElementsAre(DEV_ALARM_MOTION, DEV_ALARM_INPUT, DEV_ALARM_OTHER));
   for (const AlarmEntry& alarm : log_.Alarms()) {

@@ -78,30 +78,36 @@ TEST_F(CameraAudioFakeDeviceTest, ListeningPlaysTheCamerasPacketsAsDecodedPcm) {
   EXPECT_EQ(got, expected);
 }
 
+// Also when the sound input opens later than the talk start waits for it (a busy PC): the start
+// is carried out once the input is open instead of being lost.
 TEST_F(CameraAudioFakeDeviceTest, TalkingEncodesEachCapturedBufferWithStateCarriedOver) {
   const std::vector<int16_t> voice = Tone(3200);  // ten capture buffers
   ASSERT_TRUE(testing_support::WriteFileBytes(
       folder_.File("capture.pcm"), std::string(reinterpret_cast<const char*>(voice.data()), voice.size() * 2)));
 
-  CollectingSink sink;
-  CCameraAudio audio;
-  ASSERT_TRUE(audio.StartTalk(&sink));
-  EXPECT_FALSE(audio.IsTalkOff());
-  ASSERT_TRUE(WaitUntil([&] { return sink.Packets().size() >= 10; }));
-  audio.StopTalk();
-  EXPECT_TRUE(audio.IsTalkOff());
+  for (const bool late : {false, true}) {
+    SCOPED_TRACE(late ? "input opens late" : "input opens at once");
+    if (late) ASSERT_TRUE(testing_support::WriteFileBytes(folder_.File("input-opens-late"), ""));
+    CollectingSink sink;
+    CCameraAudio audio;
+    ASSERT_TRUE(audio.StartTalk(&sink));
+    EXPECT_FALSE(audio.IsTalkOff());
+    ASSERT_TRUE(WaitUntil([&] { return sink.Packets().size() >= 10; }));
+    audio.StopTalk();
+    EXPECT_TRUE(audio.IsTalkOff());
 
-  const std::vector<TalkPacket> packets = sink.Packets();
-  ASSERT_EQ(packets.size(), 10u);
-  bseries::AdpcmState encoder;
-  for (size_t i = 0; i < packets.size(); ++i) {
-    SCOPED_TRACE(i);
-    uint8_t expected[160];
-    bseries::AdpcmEncode(&voice[i * 320], 640, expected, encoder);
-    EXPECT_EQ(packets[i].serial, i);
-    EXPECT_EQ(packets[i].length, 160u);
-    EXPECT_EQ(packets[i].format, 0);
-    EXPECT_EQ(std::memcmp(packets[i].data, expected, 160), 0);
+    const std::vector<TalkPacket> packets = sink.Packets();
+    ASSERT_EQ(packets.size(), 10u);
+    bseries::AdpcmState encoder;
+    for (size_t i = 0; i < packets.size(); ++i) {
+      SCOPED_TRACE(i);
+      uint8_t expected[160];
+      bseries::AdpcmEncode(&voice[i * 320], 640, expected, encoder);
+      EXPECT_EQ(packets[i].serial, i);
+      EXPECT_EQ(packets[i].length, 160u);
+      EXPECT_EQ(packets[i].format, 0);
+      EXPECT_EQ(std::memcmp(packets[i].data, expected, 160), 0);
+    }
   }
 }
 

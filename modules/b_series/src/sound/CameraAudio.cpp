@@ -12,9 +12,13 @@
 namespace bseries {
 namespace {
 
-constexpr DWORD kOutputOpenWaitMs = 3000;
+// How long listening waits for the wave thread to open the sound output. A busy PC can take
+// longer than three seconds to start the thread; an output that will not open still fails at
+// once, since the thread then ends.
+constexpr DWORD kOutputOpenWaitMs = 10000;
 constexpr int kInputOpenPolls = 100;
 constexpr DWORD kInputOpenPollMs = 20;
+constexpr int kStartPostAttempts = 500;
 constexpr DWORD kThreadEndWaitMs = 40 * 50;
 constexpr size_t kMaxBlocksToPlay = AudioBlockAssembler::kMaxBlocks;
 
@@ -128,7 +132,11 @@ bool CCameraAudio::StartTalk(TalkPacketSink* target) {
     return false;
   }
   for (int i = 0; i < kInputOpenPolls && !inputOpened_ && WaveThreadRunning(); ++i) Sleep(kInputOpenPollMs);
-  PostThreadMessage(waveThreadId_, kStartCapture, 1, 0);
+  // A wave thread that has not made its message queue yet cannot take the start: try again.
+  for (int i = 0; i < kStartPostAttempts && WaveThreadRunning(); ++i) {
+    if (PostThreadMessage(waveThreadId_, kStartCapture, 1, 0)) break;
+    Sleep(kInputOpenPollMs);
+  }
   return true;
 }
 
@@ -229,8 +237,20 @@ void CCameraAudio::RunWaveThread() {
     if (inputOk) device->PrepareInput(&capture.headers[i]);
   }
   bool capturing = false;
+  // A start that came before the input said it was open (a busy PC can take longer than the
+  // talk start waits for it) is kept and carried out when it opens, instead of being lost while
+  // the talk reports success.
+  bool captureWanted = false;
   uint32_t serial = 0;
   AdpcmState encoder;
+  auto startCapture = [&] {
+    capturing = true;
+    device->AddInputBuffer(&capture.headers[0]);
+    device->AddInputBuffer(&capture.headers[1]);
+    device->StartInput();
+    serial = 0;
+    encoder = AdpcmState();
+  };
 
   bool running = true;
   while (running && flags_ != 0 && GetMessage(&msg, nullptr, 0, 0) > 0) {
@@ -240,6 +260,10 @@ void CCameraAudio::RunWaveThread() {
         break;
       case MM_WIM_OPEN:
         inputOpened_ = true;
+        if (captureWanted) {
+          captureWanted = false;
+          startCapture();
+        }
         break;
       case MM_WOM_CLOSE:
       case kEndWaveThread:
@@ -259,16 +283,15 @@ void CCameraAudio::RunWaveThread() {
         break;
       }
       case kStartCapture:
-        if (msg.wParam == 1 && inputOpened_) {
-          capturing = true;
-          device->AddInputBuffer(&capture.headers[0]);
-          device->AddInputBuffer(&capture.headers[1]);
-          device->StartInput();
-          serial = 0;
-          encoder = AdpcmState();
+        if (msg.wParam != 1) break;
+        if (inputOpened_) {
+          startCapture();
+        } else if (inputOk) {
+          captureWanted = true;
         }
         break;
       case kStopCapture:
+        captureWanted = false;
         capturing = false;
         if (inputOpened_) device->ResetInput();
         break;

@@ -11,8 +11,9 @@ namespace bseries {
 // The fake-wave seam's sound card, for tests that must see exact samples. Everything played is
 // appended to "played.pcm" in the seam's folder and each buffer is done at once; capture hands
 // out the bytes of "capture.pcm" from that folder buffer by buffer, then nothing more. A file
-// named "no-output" in the folder makes the output fail to open. Notifications are posted to
-// the opening thread as the sound system posts them.
+// named "no-output" in the folder makes the output fail to open; one named "input-opens-late"
+// makes the input take three seconds to open, as on a busy PC. Notifications are posted to the
+// opening thread as the sound system posts them.
 class FakeWaveDevice : public WaveDevice {
  public:
   explicit FakeWaveDevice(std::string folder);
