@@ -55,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   RecordFileName name;
   if (ParseRecordFileName(input, &name)) {
-    FUZZ_CHECK(name.startSeconds >= 0 && name.startSeconds < 86400);
-    FUZZ_CHECK(name.endSeconds >= 0 && name.endSeconds < 86400);
+    // Minutes and seconds up to 99 are taken as written (only HHMMSS < 240000 is checked), so
+    // the latest time a name can give is 23:99:99.
+    constexpr int32_t kLatestSeconds = 23 * 3600 + 99 * 60 + 99;
+    FUZZ_CHECK(name.startSeconds >= 0 && name.startSeconds <= kLatestSeconds);
+    FUZZ_CHECK(name.endSeconds >= 0 && name.endSeconds <= kLatestSeconds);
   }
   // The window comes from the first eight bytes, the rest are file names.
   int32_t window[2] = {0, 86400};

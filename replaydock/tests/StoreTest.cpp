@@ -89,6 +89,8 @@ TEST(RecordFileNameTest, TakesOnlyNamesOfTheGrammar) {
       {"N1_080000_090000", true, PB_RECORD_NORMAL, 8 * 3600, 9 * 3600},
       {"N_080000_090000.264", false, 0, 0, 0},   // nothing between kind and "_"
       {"N1_235959_240000.264", false, 0, 0, 0},  // 240000 is out of range
+      // Minutes and seconds over 59 are taken as written, as recorders have named them.
+      {"N1_239998_239999.264", true, PB_RECORD_NORMAL, 88838, 88839},
       {"N1_08000_090000.264", false, 0, 0, 0},   // five digits
       {"N1_0800000_090000.264", false, 0, 0, 0},
       {"N1_08a000_090000.264", false, 0, 0, 0},
