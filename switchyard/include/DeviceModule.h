@@ -14,6 +14,13 @@
 // A login (or playback) handle made by a module: an ID, never an address. 0 means failure.
 typedef unsigned int LoginHandle;
 
+// PTZPreset actions: every device module acts on these two, and the client's panes and its
+// cruise send them.
+enum PtzPresetAction : unsigned {
+  PTZ_PRESET_GOTO = 12309,
+  PTZ_PRESET_SET = 12310,
+};
+
 // Handles below this value are never issued by a login: the dispatcher keeps series-letter
 // keys (0..255) in the same table, and a module reads such a value as "no session".
 constexpr LoginHandle kFirstLoginHandle = 0x10000;

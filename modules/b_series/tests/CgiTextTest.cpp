@@ -1,4 +1,4 @@
-// Values cut out of the camera's replies, Base64 and query encoding, and how login-probe and
+// Values cut out of the camera's replies, query encoding, and how login-probe and
 // brand replies are judged.
 #include <gtest/gtest.h>
 
@@ -35,13 +35,7 @@ TEST(CgiText, UpperCaseRepliesAndMarkedValues) {
   EXPECT_EQ(ExtractBetween("nothing here", "ap_number=", ";"), "");
 }
 
-TEST(CgiText, Base64AndQueryValues) {
-  struct Case {
-    const char* text;
-    const char* base64;
-  } cases[] = {{"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"admin:pw", "YWRtaW46cHc="},
-               {"\xff\xfe", "//4="}};
-  for (const Case& c : cases) EXPECT_EQ(Base64Encode(c.text), c.base64) << c.text;
+TEST(CgiText, QueryValues) {
   EXPECT_EQ(PercentEncode("Az09-_.~ &=?/#%+\x01\xE9"), "Az09-_.~%20%26%3D%3F%2F%23%25%2B%01%E9");
 }
 

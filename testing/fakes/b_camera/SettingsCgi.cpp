@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "net/Base64.h"
+
 namespace fakes {
 
 namespace {
@@ -10,23 +12,8 @@ namespace {
 const char* const kFactoryKeys[] = {"pid", "sn", "mid", "mac", "zk_ddns_svr", "zk_ddns_port", "zk_ddns_interval",
                                     "zk_ddns_name", "zk_ddns_user", "zk_ddns_pwd"};
 
-std::string Base64(const std::string& text) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  for (size_t i = 0; i < text.size(); i += 3) {
-    uint32_t chunk = static_cast<uint8_t>(text[i]) << 16;
-    if (i + 1 < text.size()) chunk |= static_cast<uint8_t>(text[i + 1]) << 8;
-    if (i + 2 < text.size()) chunk |= static_cast<uint8_t>(text[i + 2]);
-    out += kAlphabet[(chunk >> 18) & 63];
-    out += kAlphabet[(chunk >> 12) & 63];
-    out += i + 1 < text.size() ? kAlphabet[(chunk >> 6) & 63] : '=';
-    out += i + 2 < text.size() ? kAlphabet[chunk & 63] : '=';
-  }
-  return out;
-}
-
 bool BasicAuthorized(const CgiRequest& request, const CameraSettings& settings) {
-  return request.authorization == "Basic " + Base64(settings.user + ":" + settings.password);
+  return request.authorization == "Basic " + wvnet::Base64Encode(settings.user + ":" + settings.password);
 }
 
 std::string Refusal() { return HttpReply("401 Unauthorized", "<html><body>401 Unauthorized</body></html>"); }

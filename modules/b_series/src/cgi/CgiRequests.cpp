@@ -5,6 +5,7 @@
 #include "CgiText.h"
 #include "HttpTcpClient.h"
 #include "SeriesTraits.h"
+#include "net/Base64.h"
 
 namespace bseries {
 
@@ -23,7 +24,7 @@ std::string Format(const char* format, Args... args) {
 std::string Q(const std::string& value) { return PercentEncode(value); }
 
 std::string BasicCredentials(const std::string& user, const std::string& password) {
-  return Base64Encode(user + ":" + password);
+  return wvnet::Base64Encode(user + ":" + password);
 }
 
 }  // namespace

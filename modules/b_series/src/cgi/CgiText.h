@@ -19,9 +19,6 @@ std::string ExtractBetween(const std::string& text, const std::string& start, co
 
 std::string UpperCase(std::string text);
 
-// Standard Base64 with '=' padding.
-std::string Base64Encode(const std::string& text);
-
 // A query value: letters, digits and "-_.~" stay, every other byte becomes %XX.
 std::string PercentEncode(const std::string& text);
 

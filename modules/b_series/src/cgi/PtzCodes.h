@@ -16,10 +16,6 @@ constexpr int kCameraCentreCommand = 25;
 constexpr int kCameraPatrolOn = 26;
 constexpr int kCameraPatrolOff = 28;
 
-// The API's preset actions.
-constexpr unsigned kPresetActionGoTo = 12309;
-constexpr unsigned kPresetActionSet = 12310;
-
 // The PTZ operation for an API command, kPatrolOn/OffOperation for 14 and 15, or kNoPtzOperation.
 int PtzOperationForApiCommand(unsigned command);
 

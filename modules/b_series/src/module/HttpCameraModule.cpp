@@ -161,8 +161,8 @@ int CHttpCameraModule::PTZPreset(LoginHandle handle, unsigned action, unsigned p
   SessionPtr session = SessionOf(handle);
   if (!session) return 0;
   // Other actions do nothing and still answer 1: the client's preset marks rely on that answer.
-  if (action != kPresetActionGoTo && action != kPresetActionSet) return 1;
-  const int operation = action == kPresetActionGoTo ? kPtzOperationGoToPreset : kPtzOperationSetPreset;
+  if (action != PTZ_PRESET_GOTO && action != PTZ_PRESET_SET) return 1;
+  const int operation = action == PTZ_PRESET_GOTO ? kPtzOperationGoToPreset : kPtzOperationSetPreset;
   return session->PtzCommand(operation, preset, 1) > 0 ? 1 : 0;
 }
 
