@@ -66,6 +66,22 @@ std::string FakeWaveFolder() { return Setting("WARDVUE_SEAM_FAKE_WAVE_DIR"); }
 
 std::string SearchDestination() { return Setting("WARDVUE_SEAM_SEARCH_DESTINATION"); }
 
+SearchSeam SearchDestinationAddress(uint32_t* address, uint16_t* port) {
+  const std::string text = SearchDestination();
+  if (text.empty()) return SearchSeam::kOff;
+  unsigned octets[4];
+  unsigned number = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%3u.%3u.%3u.%3u:%5u%c", &octets[0], &octets[1], &octets[2], &octets[3], &number,
+                  &tail) != 5)
+    return SearchSeam::kInvalid;
+  if (octets[0] != 127 || octets[1] > 255 || octets[2] > 255 || octets[3] > 255 || number == 0 || number > 65535)
+    return SearchSeam::kInvalid;
+  *address = (octets[0] << 24) | (octets[1] << 16) | (octets[2] << 8) | octets[3];
+  *port = static_cast<uint16_t>(number);
+  return SearchSeam::kLoopback;
+}
+
 unsigned long long RecordMinFreeMiB(unsigned long long defaultMiB) {
   return WholeNumber("WARDVUE_SEAM_RECORD_MIN_FREE_MIB", defaultMiB);
 }

@@ -41,10 +41,11 @@
 //                             (then delivers nothing more); a file "no-output" there makes the
 //                             sound output fail to open.
 //   WARDVUE_SEAM_SEARCH_DESTINATION
-//                             "127.x.y.z:port": the B-series LAN search sends its probe and the
-//                             network-settings packet there instead of broadcasting to
-//                             255.255.255.255:10000. A value that is not a loopback address
-//                             with a port makes the search send nothing at all.
+//                             "127.x.y.z:port": the LAN searches send their probes and network
+//                             settings there instead of to the LAN: the B-series module instead
+//                             of broadcasting to 255.255.255.255:10000, Scoutkit instead of
+//                             multicasting to its group. A value that is not a loopback address
+//                             with a port makes the searches send nothing at all.
 //   WARDVUE_SEAM_RECORD_MIN_FREE_MIB
 //                             a whole number of MiB: recordings refuse to start, and stop, when
 //                             the recording folder's disk has this much free space or less (the
@@ -67,6 +68,7 @@
 //                             minutes, the alarm hold, the alarm-log delay, the wait after a
 //                             failed login) last N times less, so tests need not wait minutes.
 //                             Read once, when the client first needs it.
+#include <cstdint>
 #include <string>
 
 namespace seams {
@@ -103,6 +105,11 @@ std::string FakeWaveFolder();
 
 // The search destination text as set ("127.0.0.1:port"), or empty when the search broadcasts.
 std::string SearchDestination();
+
+// The search-destination seam read as an address: kOff when unset; kLoopback with the address
+// (host byte order) and port; kInvalid for anything but a loopback address with a port.
+enum class SearchSeam { kOff, kLoopback, kInvalid };
+SearchSeam SearchDestinationAddress(uint32_t* address, uint16_t* port);
 
 // The recorder's free-space limit in MiB and its check interval: the seam's value, or the
 // default when unset or not a whole number.

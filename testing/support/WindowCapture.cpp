@@ -1,5 +1,10 @@
 #include "support/WindowCapture.h"
 
+#include <chrono>
+#include <cstdlib>
+
+#include "support/TempDir.h"
+
 namespace testing_support {
 
 uint32_t Capture::MeanOf(int left, int top, int right, int bottom) const {
@@ -48,6 +53,24 @@ Capture CaptureWindow(HWND window) {
   DeleteDC(memoryDc);
   ReleaseDC(window, windowDc);
   return capture;
+}
+
+uint32_t MiddleColour(HWND window) {
+  const Capture capture = CaptureWindow(window);
+  if (capture.width < 8 || capture.height < 8) return 0xFFFFFFFF;
+  return capture.MeanOf(capture.width / 4, capture.height / 3, capture.width * 3 / 4, capture.height * 5 / 6);
+}
+
+bool LooksLike(uint32_t rgb, uint32_t expected) {
+  if (rgb > 0xFFFFFF) return false;
+  auto similar = [](int a, int b) { return std::abs(a - b) < 40; };
+  return similar(Red(rgb), Red(expected)) && similar(Green(rgb), Green(expected)) &&
+         similar(Blue(rgb), Blue(expected));
+}
+
+bool WaitForColour(HWND window, uint32_t expected, int milliseconds) {
+  return WaitUntil([&] { return LooksLike(MiddleColour(window), expected); },
+                   std::chrono::milliseconds(milliseconds));
 }
 
 }  // namespace testing_support

@@ -21,6 +21,12 @@ struct Capture {
 // it, including what other threads drew straight into the window.
 Capture CaptureWindow(HWND window);
 
+// The window's middle, away from any on-screen text; 0xFFFFFFFF for a window too small to read.
+uint32_t MiddleColour(HWND window);
+// Each channel within 40 of the expected colour's.
+bool LooksLike(uint32_t rgb, uint32_t expected);
+bool WaitForColour(HWND window, uint32_t expected, int milliseconds = 20000);
+
 inline int Red(uint32_t rgb) { return (rgb >> 16) & 0xFF; }
 inline int Green(uint32_t rgb) { return (rgb >> 8) & 0xFF; }
 inline int Blue(uint32_t rgb) { return rgb & 0xFF; }

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "WinsockSession.h"
+#include "support/LoopbackListener.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,15 +24,7 @@ class ScriptedServer {
   using Answer = std::function<void(SOCKET client, const std::string& request)>;
 
   explicit ScriptedServer(Answer answer) : answer_(std::move(answer)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int length = sizeof address;
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 8);
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
+    listener_ = testing_support::ListenOnLoopback(&port_);
     thread_ = std::thread([this] { Run(); });
   }
   ~ScriptedServer() {
@@ -49,12 +42,8 @@ class ScriptedServer {
  private:
   void Run() {
     while (!stop_) {
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(listener_, &readable);
-      timeval wait{0, 20000};
-      if (select(0, &readable, nullptr, nullptr, &wait) != 1) continue;
-      SOCKET client = accept(listener_, nullptr, nullptr);
+      SOCKET client = testing_support::AcceptWithin(listener_, 20);
+      if (client == INVALID_SOCKET) continue;
       std::string request = ReadRequest(client);
       if (!request.empty()) answer_(client, request);
       closesocket(client);
@@ -89,7 +78,7 @@ class ScriptedServer {
   std::thread thread_;
 };
 
-void SendText(SOCKET client, const std::string& text) { send(client, text.data(), static_cast<int>(text.size()), 0); }
+void SendText(SOCKET client, const std::string& text) { testing_support::SendAllBytes(client, text); }
 
 // A port nothing listens on: a server's, once it has gone.
 unsigned short DeadPort() {

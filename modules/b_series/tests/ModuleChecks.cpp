@@ -3,32 +3,7 @@
 #include <psapi.h>
 #include <tlhelp32.h>
 
-#include <chrono>
-#include <cstdlib>
-
-#include "support/TempDir.h"
-#include "support/WindowCapture.h"
-
 namespace module_checks {
-
-uint32_t MiddleColour(HWND window) {
-  const testing_support::Capture capture = testing_support::CaptureWindow(window);
-  if (capture.width < 8 || capture.height < 8) return 0xFFFFFFFF;
-  return capture.MeanOf(capture.width / 4, capture.height / 3, capture.width * 3 / 4, capture.height * 5 / 6);
-}
-
-bool LooksLike(uint32_t rgb, uint32_t expected) {
-  if (rgb > 0xFFFFFF) return false;
-  auto similar = [](int a, int b) { return std::abs(a - b) < 40; };
-  return similar(testing_support::Red(rgb), testing_support::Red(expected)) &&
-         similar(testing_support::Green(rgb), testing_support::Green(expected)) &&
-         similar(testing_support::Blue(rgb), testing_support::Blue(expected));
-}
-
-bool WaitForColour(HWND window, uint32_t expected, int milliseconds) {
-  return testing_support::WaitUntil([&] { return LooksLike(MiddleColour(window), expected); },
-                                    std::chrono::milliseconds(milliseconds));
-}
 
 int ModuleThreads(const char* dll) {
   using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);

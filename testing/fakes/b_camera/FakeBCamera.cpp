@@ -7,6 +7,7 @@
 #include "b_camera/CameraWire.h"
 #include "b_camera/CommandReplies.h"
 #include "b_camera/SettingsCgi.h"
+#include "support/LoopbackListener.h"
 
 namespace fakes {
 
@@ -23,20 +24,8 @@ FakeBCamera::FakeBCamera() {
     std::lock_guard<std::mutex> hold(mutex_);
     change(settings_);
   });
-  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  int length = sizeof address;
-  if (listener_ == INVALID_SOCKET || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener_, SOMAXCONN) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (listener_ != INVALID_SOCKET) closesocket(listener_);
-    listener_ = INVALID_SOCKET;
-    return;
-  }
-  port_ = ntohs(address.sin_port);
+  listener_ = testing_support::ListenOnLoopback(&port_);
+  if (listener_ == INVALID_SOCKET) return;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -180,12 +169,7 @@ void FakeBCamera::ReapThreads() {
 
 void FakeBCamera::AcceptLoop() {
   while (!stop_) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(listener_, &readable);
-    timeval wait{0, 50 * 1000};
-    if (select(0, &readable, nullptr, nullptr, &wait) <= 0) continue;
-    SOCKET accepted = accept(listener_, nullptr, nullptr);
+    SOCKET accepted = testing_support::AcceptWithin(listener_, 50);
     if (accepted == INVALID_SOCKET) continue;
     ReapThreads();
     auto connection = std::make_shared<Connection>();
@@ -237,13 +221,7 @@ bool FakeBCamera::Send(const ConnectionPtr& connection, const std::string& bytes
     std::lock_guard<std::mutex> state(connection->stateMutex);
     if (connection->closed) return false;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const int sent = send(connection->socket, bytes.data() + done, static_cast<int>(bytes.size() - done), 0);
-    if (sent <= 0) return false;
-    done += static_cast<size_t>(sent);
-  }
-  return true;
+  return testing_support::SendAllBytes(connection->socket, bytes);
 }
 
 void FakeBCamera::Serve(ConnectionPtr connection, int id) {

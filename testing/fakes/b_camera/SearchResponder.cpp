@@ -1,5 +1,7 @@
 #include "b_camera/SearchResponder.h"
 
+#include <ws2tcpip.h>
+
 #include <cstring>
 
 namespace fakes {
@@ -27,6 +29,14 @@ SearchResponder::~SearchResponder() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (socket_ != INVALID_SOCKET) closesocket(socket_);
+}
+
+bool SearchResponder::JoinGroup(const char* group, const char* interfaceAddress) {
+  ip_mreq membership{};
+  membership.imr_multiaddr.s_addr = inet_addr(group);
+  membership.imr_interface.s_addr = inet_addr(interfaceAddress);
+  return setsockopt(socket_, IPPROTO_IP, IP_ADD_MEMBERSHIP, reinterpret_cast<const char*>(&membership),
+                    sizeof membership) == 0;
 }
 
 std::string SearchResponder::Destination() const { return "127.0.0.1:" + std::to_string(port_); }

@@ -34,6 +34,8 @@ class SearchResponder {
   SearchResponder& operator=(const SearchResponder&) = delete;
 
   bool Ok() const { return socket_ != INVALID_SOCKET; }
+  // Joins a multicast group on the interface with that address (a responder bound to 0.0.0.0).
+  bool JoinGroup(const char* group, const char* interfaceAddress);
   unsigned short Port() const { return port_; }
   // "127.0.0.1:<port>", the search-destination seam's form.
   std::string Destination() const;
