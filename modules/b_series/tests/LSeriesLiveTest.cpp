@@ -25,12 +25,6 @@ namespace {
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 
-fakes::FrameStyle Plain(uint32_t colour) {
-  fakes::FrameStyle style;
-  style.background = colour;
-  return style;
-}
-
 void Pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
 }  // namespace
@@ -59,11 +53,11 @@ TEST_F(LRoad, LoginAsksTheLoginRequestAndRefusesUnusableAccountsUnsent) {
 
 TEST_F(LRoad, TheLiveStreamReachesTheWindowAndEventsCarryTheLetterL) {
   const int before = module_checks::ModuleThreads("L_QivSDK.dll");
-  camera_.SetFrameStyle(Plain(kRed));
+  camera_.SetFrameStyle(fakes::PlainStyle(kRed));
   TestWindow window(320, 240);
   const LoginHandle handle = StartLive(window.Handle(), 5);
   ASSERT_TRUE(WaitForColour(window.Handle(), kRed)) << std::hex << module_checks::MiddleColour(window.Handle());
-  camera_.SetFrameStyle(Plain(kBlue));
+  camera_.SetFrameStyle(fakes::PlainStyle(kBlue));
   ASSERT_TRUE(WaitForColour(window.Handle(), kBlue));
   EXPECT_EQ(camera_.HttpRequests().back(),
             "GET /livestream.cgi?user=admin&pwd=secret&streamid=3&audio=0&filename=\r\n\r\n");
@@ -86,7 +80,7 @@ TEST_F(LRoad, TheLiveStreamReachesTheWindowAndEventsCarryTheLetterL) {
 }
 
 TEST_F(LRoad, EveryMotionPacketIsAnAlarmAndOtherPacketsAreSkipped) {
-  camera_.SetFrameStyle(Plain(kRed));
+  camera_.SetFrameStyle(fakes::PlainStyle(kRed));
   TestWindow window(160, 120);
   StartLive(window.Handle(), 9);
   ASSERT_TRUE(WaitForColour(window.Handle(), kRed));
@@ -104,7 +98,7 @@ TEST_F(LRoad, EveryMotionPacketIsAnAlarmAndOtherPacketsAreSkipped) {
     EXPECT_EQ(alarm.data, nullptr);
   }
   // The skipped packet did not upset the stream.
-  camera_.SetFrameStyle(Plain(kBlue));
+  camera_.SetFrameStyle(fakes::PlainStyle(kBlue));
   EXPECT_TRUE(WaitForColour(window.Handle(), kBlue));
 }
 
@@ -146,7 +140,7 @@ TEST_F(LRoad, PtzGoesOutWithTheLCodes) {
 }
 
 TEST_F(LRoad, AFallenStreamIsAskedForAgainAndPicturesComeBack) {
-  camera_.SetFrameStyle(Plain(kRed));
+  camera_.SetFrameStyle(fakes::PlainStyle(kRed));
   TestWindow window(160, 120);
   StartLive(window.Handle());
   ASSERT_TRUE(WaitForColour(window.Handle(), kRed));
@@ -157,7 +151,7 @@ TEST_F(LRoad, AFallenStreamIsAskedForAgainAndPicturesComeBack) {
   camera_.DropStreams();
   ASSERT_TRUE(WaitUntil([&] { return camera_.LiveStreamOpens() > opens; }));
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 1));
-  camera_.SetFrameStyle(Plain(kBlue));
+  camera_.SetFrameStyle(fakes::PlainStyle(kBlue));
   EXPECT_TRUE(WaitForColour(window.Handle(), kBlue));
   EXPECT_TRUE(WaitUntil([&] { return log_.Events().back().code == DEV_EVENT_VIDEO_RUNNING; }));
 }

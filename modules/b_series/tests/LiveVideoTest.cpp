@@ -20,12 +20,6 @@ constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 
-fakes::FrameStyle Plain(uint32_t colour) {
-  fakes::FrameStyle style;
-  style.background = colour;
-  return style;
-}
-
 }  // namespace
 
 TEST_F(LiveRoad, LoginTakesTheRightAccountOnlyAndFailedHandlesFailLater) {
@@ -57,16 +51,16 @@ TEST_F(LiveRoad, LoginTakesTheRightAccountOnlyAndFailedHandlesFailLater) {
 }
 
 TEST_F(LiveRoad, ThePictureReachesTheWindowAndFollowsTheCamera) {
-  camera_.SetFrameStyle(Plain(kRed));
+  camera_.SetFrameStyle(fakes::PlainStyle(kRed));
   TestWindow window(320, 240);
   const LoginHandle handle = StartLive(camera_, window.Handle());
   ASSERT_TRUE(WaitForColour(window.Handle(), kRed)) << std::hex << MiddleColour(window.Handle());
-  camera_.SetFrameStyle(Plain(kBlue));
+  camera_.SetFrameStyle(fakes::PlainStyle(kBlue));
   ASSERT_TRUE(WaitForColour(window.Handle(), kBlue)) << std::hex << MiddleColour(window.Handle());
 
   // A 640x480 picture stretched into 320x240: a bar on the camera's left edge lands on the
   // window's left edge.
-  fakes::FrameStyle barred = Plain(kBlue);
+  fakes::FrameStyle barred = fakes::PlainStyle(kBlue);
   barred.bar = kGreen;
   barred.barWidth = 160;
   barred.steps = 1;
@@ -183,7 +177,7 @@ TEST_F(LiveRoad, CallsWithALoggedOutHandleLeaveNothingForTheNextLogin) {
   ASSERT_EQ(Qiv_Logout(closed), 1);
   ASSERT_EQ(Qiv_SetEventCallBack(closed, 1, &CallbackLog::OnEvent, &log_), 1);
 
-  camera_.SetFrameStyle(Plain(kGreen));
+  camera_.SetFrameStyle(fakes::PlainStyle(kGreen));
   const LoginHandle next = LogIn(camera_);
   ASSERT_GE(next, kFirstLoginHandle);
   TestWindow window(160, 120);

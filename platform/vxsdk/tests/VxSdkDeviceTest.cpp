@@ -30,12 +30,6 @@ namespace {
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
 
-fakes::FrameStyle Plain(uint32_t colour) {
-  fakes::FrameStyle style;
-  style.background = colour;
-  return style;
-}
-
 std::string H(VX_HANDLE handle) { return std::to_string(handle); }
 
 }  // namespace
@@ -103,14 +97,14 @@ TEST_F(VxSdkDevice, LoginChecksTheAccountAndThePasswordNeverTravelsOrIsJournaled
 }
 
 TEST_F(VxSdkDevice, PicturesReachTheWindowAndTheCallbacksAndFollowTheDevice) {
-  device_.SetFrameStyle(Plain(kRed));
+  device_.SetFrameStyle(fakes::PlainStyle(kRed));
   TestWindow window(160, 120);
   const VX_HANDLE handle = StartLive(window.Handle());
   ASSERT_TRUE(WaitForColour(window.Handle(), kRed));
   ASSERT_TRUE(log_.WaitForCount(VX_EVENT_PICTURES, 1));
   EXPECT_EQ(log_.Events().front().channel, 7u);
   EXPECT_EQ(log_.Events().front().value, static_cast<int>(handle));
-  device_.SetFrameStyle(Plain(kBlue));
+  device_.SetFrameStyle(fakes::PlainStyle(kBlue));
   ASSERT_TRUE(WaitForColour(window.Handle(), kBlue));
 
   ASSERT_EQ(device_.Commands(vxwire::kLiveStart).size(), 1u);

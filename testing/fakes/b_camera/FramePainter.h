@@ -20,6 +20,13 @@ struct FrameStyle {
   int grain = 0;
 };
 
+// Pictures of one colour (0xRRGGBB) and nothing else, in the default size.
+inline FrameStyle PlainStyle(uint32_t background) {
+  FrameStyle style;
+  style.background = background;
+  return style;
+}
+
 // The JPEG frames of one cycle, encoded once with libjpeg and then only sent.
 std::shared_ptr<const std::vector<std::string>> PaintFrames(const FrameStyle& style);
 
