@@ -74,6 +74,7 @@ void DeviceSession::LinkLoop() {
   ULONGLONG lastPing = GetTickCount64();
   while (!stop_) {
     DeliverQueuedEvents();
+    ReportRecordingOutcome(recorder_.EndIfDue());
     std::shared_ptr<DeviceConnection> connection = Current();
     if (!connection) {
       TryReconnect();
@@ -180,9 +181,7 @@ void DeviceSession::OnFrame(const std::string& payload) {
     realData.function(realData.channel, kJpegData, const_cast<uint8_t*>(jpeg), 0, static_cast<int>(length),
                       prefix.timeMs, realData.user);
 
-  const LiveRecorder::Outcome recorded = recorder_.Add(jpeg, length);
-  if (recorded == LiveRecorder::Outcome::kDone) FireEvent(VX_EVENT_RECORD_DONE);
-  if (recorded == LiveRecorder::Outcome::kFailed) FireEvent(VX_EVENT_RECORD_FAILED);
+  ReportRecordingOutcome(recorder_.Add(jpeg, length));
 
   if (!decodePaused_) {
     output_.Show(jpeg, length, prefix.number, [this](HDC dc, HWND window, const VX_DecodedFrame& frame) {
@@ -194,6 +193,11 @@ void DeviceSession::OnFrame(const std::string& payload) {
     });
   }
   if (firstPicture) FireEvent(VX_EVENT_PICTURES);
+}
+
+void DeviceSession::ReportRecordingOutcome(LiveRecorder::Outcome outcome) {
+  if (outcome == LiveRecorder::Outcome::kDone) FireEvent(VX_EVENT_RECORD_DONE);
+  if (outcome == LiveRecorder::Outcome::kFailed) FireEvent(VX_EVENT_RECORD_FAILED);
 }
 
 void DeviceSession::OnAlarm(const std::string& payload) {

@@ -83,6 +83,8 @@ class DeviceSession : public VxObject, public std::enable_shared_from_this<Devic
   void Dispatch(const DeviceConnection::Message& message);
   void OnFrame(const std::string& payload);
   void OnAlarm(const std::string& payload);
+  // Events 6 and 9 when a recording ended by its length or by a failed write.
+  void ReportRecordingOutcome(LiveRecorder::Outcome outcome);
   void QueueEvent(int code);
   void DeliverQueuedEvents();
   std::shared_ptr<DeviceConnection> Current() const;

@@ -73,6 +73,13 @@ LiveRecorder::Outcome LiveRecorder::Add(const uint8_t* jpeg, size_t length) {
   return Outcome::kGoesOn;
 }
 
+LiveRecorder::Outcome LiveRecorder::EndIfDue() {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (!writer_) return Outcome::kIdle;
+  if (!lengthMs_ || GetTickCount64() - startTick_ < lengthMs_) return Outcome::kGoesOn;
+  return CloseLocked() ? Outcome::kDone : Outcome::kFailed;
+}
+
 bool LiveRecorder::CloseLocked() {
   if (!writer_) return true;
   const uint32_t frames = writer_->VideoFrames();

@@ -27,6 +27,9 @@ class LiveRecorder {
   // Adds one picture; kDone when the recording reached its length and kFailed when the file could
   // not be written (the file is closed then in both cases).
   Outcome Add(const uint8_t* jpeg, size_t length);
+  // Ends a recording whose length has passed even when no picture comes to end it: kDone (or
+  // kFailed when closing failed), else kGoesOn or kIdle.
+  Outcome EndIfDue();
   // VX_OK also when nothing was recording; VX_ERR_STOP_RECORD when closing the file failed.
   int Stop();
   bool Recording() const;

@@ -286,12 +286,17 @@ TEST_F(VxSdkDevice, RecordingsAndSnapshotsAreFilesOfTheDevicesPictures) {
   EXPECT_GT(recording->FramesPerSecond(), 5.0);
   EXPECT_LT(recording->FramesPerSecond(), 40.0);
 
-  // A recording with a length ends by itself and says so.
+  // A recording with a length ends by itself and says so, also when the pictures stop coming.
   char timed[MAX_PATH];
   std::snprintf(timed, sizeof timed, "%s", dir.File("A20240101_000001.asf").c_str());
   ASSERT_EQ(VX_SDK_StartRecord(handle, timed, 2, 0, 1), VX_OK);
   ASSERT_TRUE(log_.WaitForCount(VX_EVENT_RECORD_DONE, 1));
   EXPECT_TRUE(AviReader::Open(timed));
+  std::snprintf(timed, sizeof timed, "%s", dir.File("A20240101_000002.asf").c_str());
+  ASSERT_EQ(VX_SDK_StartRecord(handle, timed, 2, 0, 2), VX_OK);
+  device_.SetSilent(true);
+  ASSERT_TRUE(log_.WaitForCount(VX_EVENT_RECORD_DONE, 2));
+  device_.SetSilent(false);
 
   char bmp[MAX_PATH], jpg[MAX_PATH];
   std::snprintf(bmp, sizeof bmp, "%s", dir.File("snap.bmp").c_str());
