@@ -90,18 +90,20 @@ TEST_F(VxSdkPlayback, AFilePlaysIntoTheWindowAtItsRateAndItsEndIsReportedFromThe
 
 TEST_F(VxSdkPlayback, PauseHoldsSeekMovesAndSpeedCodesAreChecked) {
   TestWindow window(160, 120);
-  const VX_HANDLE handle = Open(Recording({kRed, kGreen, kBlue, kWhite}), window.Handle());
+  // Five seconds a colour, twenty in all: long enough that a slow machine tells ten times the
+  // speed from the file's own rate, and that the pause comes well before the middle.
+  const VX_HANDLE handle = Open(Recording({kRed, kGreen, kBlue, kWhite}, 50), window.Handle());
   ASSERT_NE(handle, 0u);
   ASSERT_EQ(VX_SDK_PlayBackControl(handle, 0, 0, nullptr), VX_OK);
   ASSERT_TRUE(WaitUntil([&] { return Position(handle) >= 1; }));
   ASSERT_EQ(VX_SDK_PlayBackControl(handle, 2, 0, nullptr), VX_OK);
   const int held = Position(handle);
-  Sleep(1200);
+  Sleep(1200);  // nothing to wait for: a paused file must not move in that time
   EXPECT_EQ(Position(handle), held);
-  EXPECT_LE(held, 2);
+  EXPECT_LT(held, 10);
 
   ASSERT_EQ(VX_SDK_PlayBackControl(handle, 5, 50, nullptr), VX_OK);
-  EXPECT_EQ(Position(handle), 4);
+  EXPECT_EQ(Position(handle), 10);
   ASSERT_EQ(VX_SDK_PlayBackControl(handle, 0, 0, nullptr), VX_OK);
   EXPECT_TRUE(WaitForColour(window.Handle(), kBlue)) << "half way is the third colour";
   EXPECT_EQ(VX_SDK_PlayBackControl(handle, 5, 101, nullptr), VX_ERR_SET_POSITION);
@@ -110,8 +112,10 @@ TEST_F(VxSdkPlayback, PauseHoldsSeekMovesAndSpeedCodesAreChecked) {
   for (int code : {-9, -5, -1, 0, 1, 2, 10}) EXPECT_EQ(VX_SDK_PlayBackControl(handle, 3, code, nullptr), VX_OK) << code;
   for (int code : {-10, 11}) EXPECT_EQ(VX_SDK_PlayBackControl(handle, 3, code, nullptr), VX_ERR_SPEED) << code;
   EXPECT_EQ(VX_SDK_PlayBackControl(handle, 7, 0, nullptr), VX_ERR_NOT_SUPPORTED);
-  // At ten times the rest of the file goes by in well under a second of its four.
-  ASSERT_TRUE(log_.WaitForCount(VX_EVENT_FILE_END, 1, 3000));
+  // At ten times the rest of the file (at most ten seconds) goes by in about one.
+  const ULONGLONG fast = GetTickCount64();
+  ASSERT_TRUE(log_.WaitForCount(VX_EVENT_FILE_END, 1, 30000));
+  EXPECT_LT(GetTickCount64() - fast, 8000u);
 }
 
 TEST_F(VxSdkPlayback, ASnapshotIsTheShownPictureAndCleanupEndsEveryPlayback) {
