@@ -150,7 +150,13 @@ short CHttpQuerySocket::ReceiveFor(int seconds, unsigned long quietMs) {
     }
     const int count = ReadAvailable();
     if (count > 0) continue;
-    if (count == 0) break;  // the peer ends its reply by closing
+    if (count == 0) {  // the peer ends its reply by closing
+      if (received_ == 0) {
+        connected_ = false;
+        return -1;
+      }
+      break;
+    }
     const int error = WSAGetLastError();
     if (error == WSAEWOULDBLOCK) continue;
     connected_ = false;

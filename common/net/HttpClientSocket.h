@@ -68,7 +68,8 @@ class CHttpQuerySocket : public CHttpClientSocket {
   CHttpQuerySocket(const char* host, unsigned short port);
 
   // Gathers the reply for at most seconds. 1 data arrived and then the peer closed, or nothing
-  // more came within quietMs (0: only the close or the time ends it); -1 the network is down
-  // or the connection failed with nothing received; -2 nothing arrived or not connected.
+  // more came within quietMs (0: only the close or the time ends it); -1 the network is down,
+  // or the connection failed or was closed with nothing received; -2 nothing arrived in the
+  // time, or not connected.
   short ReceiveFor(int seconds, unsigned long quietMs);
 };

@@ -43,6 +43,18 @@ bool ConnectWithin(SOCKET socket, const sockaddr_in& peer, long milliseconds) {
   return SetBlocking(socket, true) && connected;
 }
 
+bool SendAll(SOCKET socket, const void* data, size_t length) {
+  const char* bytes = static_cast<const char*>(data);
+  while (length > 0) {
+    const int chunk = length > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(length);
+    const int sent = send(socket, bytes, chunk, 0);
+    if (sent <= 0) return false;
+    bytes += sent;
+    length -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
 void CloseAbortive(SOCKET socket) {
   if (socket == INVALID_SOCKET) return;
   linger off{1, 0};
@@ -68,6 +80,10 @@ SOCKET MakeReceiveSocket(int* result) {
     else if (readBack != kReceiveBufferBytes)
       code = -4;
   }
+  const DWORD sendWait = kSendWaitMs;
+  if (code == 1 &&
+      setsockopt(made, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendWait), sizeof sendWait) != 0)
+    code = -3;
   if (code != 1) {
     closesocket(made);
     made = INVALID_SOCKET;

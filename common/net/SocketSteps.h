@@ -1,6 +1,7 @@
 #pragma once
 #include <winsock2.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Small socket steps every camera connection is made of: the address, a receive buffer of the
@@ -18,12 +19,21 @@ bool SetBlocking(SOCKET socket, bool blocking);
 // Connects without blocking for more than milliseconds; the socket is left blocking.
 bool ConnectWithin(SOCKET socket, const sockaddr_in& peer, long milliseconds);
 
+// Sends every byte (blocking socket): true when all went out, false also when a send waited
+// longer than the socket allows.
+bool SendAll(SOCKET socket, const void* data, size_t length);
+
 // Closes with lingering on and a linger time of 0, so the peer sees a reset at once.
 void CloseAbortive(SOCKET socket);
 
-// Makes a TCP socket whose receive buffer is set to 8,192 bytes and reads back as such.
-// result: 1 made; -1 no socket; -2 the size could not be read; -3 not set; -4 reads back
-// different. The socket is INVALID_SOCKET unless the result is 1.
+// A send to a camera waits at most this long: one that does not read (broken, or hostile)
+// fails the send instead of holding its sender, and whatever waits for that sender, for ever.
+// Everything the modules send is small, so a healthy camera never makes a send wait this long.
+constexpr DWORD kSendWaitMs = 2000;
+
+// Makes a TCP socket whose receive buffer is set to 8,192 bytes and reads back as such, and
+// whose sends wait at most kSendWaitMs. result: 1 made; -1 no socket; -2 the size could not be
+// read; -3 not set; -4 reads back different. The socket is INVALID_SOCKET unless the result is 1.
 SOCKET MakeReceiveSocket(int* result);
 
 // MakeReceiveSocket with retries 500 ms apart. The budget (first..last) is the camera protocols'

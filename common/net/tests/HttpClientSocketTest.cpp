@@ -185,4 +185,11 @@ TEST_F(HttpClientSocketTest, TheQueryClientEndsWhenTheReplyStopsOrTheDeviceClose
   ASSERT_EQ(nothing.Open(1, 2), 1);
   ASSERT_EQ(nothing.Send("GET / HTTP/1.1\r\n\r\n", 20), 1);
   EXPECT_EQ(nothing.ReceiveFor(1, 500), -2);
+
+  ScriptedServer closing([](SOCKET client, const std::string&) { shutdown(client, SD_SEND); });
+  CHttpQuerySocket closed("127.0.0.1", closing.Port());
+  ASSERT_EQ(closed.Open(1, 2), 1);
+  ASSERT_EQ(closed.Send("GET / HTTP/1.1\r\n\r\n", 20), 1);
+  EXPECT_EQ(closed.ReceiveFor(20, 500), -1) << "a close with no answer is a failed request";
+  EXPECT_EQ(closed.ReceiveFor(20, 500), -2) << "and the client is no longer connected";
 }

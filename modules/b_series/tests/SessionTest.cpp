@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "CgiRequests.h"
-#include "HostReachability.h"
 #include "HttpCameraSession.h"
 #include "HttpTcpClient.h"
 #include "b_camera/CgiResponder.h"
 #include "b_camera/FakeBCamera.h"
+#include "net/SocketSteps.h"
 
 using bseries::CHttpCameraSession;
 
@@ -92,10 +92,10 @@ TEST_F(Session, TheBrandRequestRecognisesOurCameras) {
 TEST(CameraRequests, ReachabilityAndRequestClientsReportTheirFailures) {
   fakes::FakeBCamera camera;
   const unsigned short dead = DeadPort();
-  EXPECT_EQ(bseries::IsHostReachable("", 80), -1);
-  EXPECT_EQ(bseries::IsHostReachable("127.0.0.1", 0), -1);
-  EXPECT_EQ(bseries::IsHostReachable("127.0.0.1", dead), 0);
-  EXPECT_EQ(bseries::IsHostReachable("127.0.0.1", camera.Port()), 1);
+  EXPECT_EQ(wvnet::IsHostReachable("", 80), -1);
+  EXPECT_EQ(wvnet::IsHostReachable("127.0.0.1", 0), -1);
+  EXPECT_EQ(wvnet::IsHostReachable("127.0.0.1", dead), 0);
+  EXPECT_EQ(wvnet::IsHostReachable("127.0.0.1", camera.Port()), 1);
 
   bseries::CHttpTcpClient nobody("127.0.0.1", dead);
   EXPECT_EQ(nobody.Connect(37020, 37200), 0);

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "JpegDibDecoder.h"
 #include "VxSdk.h"
+#include "picture/JpegDibDecoder.h"
 
 namespace vxsdk {
 
@@ -38,7 +38,7 @@ class PictureOutput {
   mutable std::recursive_mutex mutex_;  // a draw callback may ask for a snapshot
   HWND window_ = nullptr;
   bool hasPicture_ = false;
-  bseries::JpegDibDecoder decoder_;
+  wvpicture::JpegDibDecoder decoder_;
 };
 
 }  // namespace vxsdk

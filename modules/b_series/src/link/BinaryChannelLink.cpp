@@ -1,9 +1,9 @@
 #include "BinaryChannelLink.h"
 
-#include "HostReachability.h"
 #include "LinkPackets.h"
 #include "ModuleClock.h"
 #include "SeriesTraits.h"
+#include "net/SocketSteps.h"
 
 namespace bseries {
 
@@ -131,7 +131,7 @@ int CBinaryChannelLink::Reconnect() {
   if (CopyDeviceInfo().seriesLetter != kBinaryChannelLetter) return -10;
   DeviceInfo info;
   if (!BeginReconnect(&info)) return -4;
-  int result = IsHostReachable(info.resolvedAddress, info.port) == 1 ? 1 : -4;
+  int result = wvnet::IsHostReachable(info.resolvedAddress, info.port) == 1 ? 1 : -4;
   if (result > 0) result = ConnectCommand();
   if (result > 0) result = ConnectVideo();
   if (result > 0 && !active_) result = -4;

@@ -1,9 +1,8 @@
 #include "CameraLink.h"
 
 #include "DeviceResolver.h"
-#include "HostReachability.h"
 #include "ModuleClock.h"
-#include "SocketIo.h"
+#include "net/SocketSteps.h"
 
 namespace bseries {
 
@@ -126,16 +125,16 @@ LinkSocket::Held CHttpCameraLink::Install(LinkSocket& link, SOCKET made) {
 int CHttpCameraLink::OpenVideo(const void* request, size_t length) {
   const DeviceInfo info = CopyDeviceInfo();
   sockaddr_in peer;
-  if (!ToSocketAddress(info.resolvedAddress, info.port, &peer)) return -3;
-  SOCKET made = MakeReceiveSocketWithin(kVideoBudgetFirst, kBudgetLast);
+  if (!wvnet::ToSocketAddress(info.resolvedAddress, info.port, &peer)) return -3;
+  SOCKET made = wvnet::MakeReceiveSocketWithin(kVideoBudgetFirst, kBudgetLast);
   if (made == INVALID_SOCKET) return -3;
-  if (!ConnectWithin(made, peer, kConnectWaitMs)) {
+  if (!wvnet::ConnectWithin(made, peer, kConnectWaitMs)) {
     closesocket(made);
     return -3;
   }
   const LinkSocket::Held video = Install(videoSocket_, made);
   if (!video) return -3;
-  if (!SendAll(video->Get(), request, length)) return -5;
+  if (!wvnet::SendAll(video->Get(), request, length)) return -5;
   auto self = shared_from_this();
   videoThread_.StartUnlessRunning([self] { self->RunVideo(); });
   return 1;
@@ -143,12 +142,12 @@ int CHttpCameraLink::OpenVideo(const void* request, size_t length) {
 
 int CHttpCameraLink::OpenSecond() {
   const DeviceInfo info = CopyDeviceInfo();
-  if (IsHostReachable(info.resolvedAddress, info.port) != 1) return -4;
+  if (wvnet::IsHostReachable(info.resolvedAddress, info.port) != 1) return -4;
   sockaddr_in peer;
-  if (!ToSocketAddress(info.resolvedAddress, info.port, &peer)) return -4;
-  SOCKET made = MakeReceiveSocketWithin(kSecondBudgetFirst, kBudgetLast);
+  if (!wvnet::ToSocketAddress(info.resolvedAddress, info.port, &peer)) return -4;
+  SOCKET made = wvnet::MakeReceiveSocketWithin(kSecondBudgetFirst, kBudgetLast);
   if (made == INVALID_SOCKET) return -4;
-  if (!ConnectWithin(made, peer, kConnectWaitMs)) {
+  if (!wvnet::ConnectWithin(made, peer, kConnectWaitMs)) {
     closesocket(made);
     return -3;
   }
@@ -165,13 +164,13 @@ void CHttpCameraLink::CloseSecond() { secondSocket_.Close(); }
 bool CHttpCameraLink::SendOnSecond(const void* data, size_t length) {
   std::lock_guard<std::mutex> hold(secondSendMutex_);
   const LinkSocket::Held second = secondSocket_.Take();
-  return second && SendAll(second->Get(), data, length);
+  return second && wvnet::SendAll(second->Get(), data, length);
 }
 
 int CHttpCameraLink::WriteVideo(const void* data, size_t length) {
   std::lock_guard<std::mutex> hold(videoSendMutex_);
   const LinkSocket::Held video = videoSocket_.Take();
-  return video && SendAll(video->Get(), data, length) ? 1 : -5;
+  return video && wvnet::SendAll(video->Get(), data, length) ? 1 : -5;
 }
 
 bool CHttpCameraLink::BeginReconnect(DeviceInfo* resolved) {

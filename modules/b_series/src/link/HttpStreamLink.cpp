@@ -1,7 +1,7 @@
 #include "HttpStreamLink.h"
 
 #include "CgiRequests.h"
-#include "HostReachability.h"
+#include "net/SocketSteps.h"
 
 namespace bseries {
 
@@ -108,7 +108,7 @@ int CHttpStreamLink::Reconnect() {
   const bool begun = BeginReconnect(&info);
   listening_ = false;
   if (!begun) return -4;
-  int result = IsHostReachable(info.resolvedAddress, info.port) == 1 ? 1 : -4;
+  int result = wvnet::IsHostReachable(info.resolvedAddress, info.port) == 1 ? 1 : -4;
   if (result > 0) result = OpenLiveStream();
   if (result > 0 && !active_) result = -4;
   if (result <= 0) {

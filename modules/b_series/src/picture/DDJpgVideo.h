@@ -8,9 +8,9 @@
 #include <string>
 
 #include "DirectDrawPrimary.h"
-#include "JpegDibDecoder.h"
 #include "NamedMutex.h"
 #include "PictureRecorder.h"
+#include "picture/JpegDibDecoder.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -116,7 +116,7 @@ class CDDJpgVideo {
 
   // Guards the decoder and the text target: each picture from its decoding to its drawing.
   std::mutex pictureMutex_;
-  JpegDibDecoder decoder_;
+  wvpicture::JpegDibDecoder decoder_;
   CDirectDrawPrimary directDraw_;
 
   // Used on the drawing thread only (under the picture lock).

@@ -5,13 +5,13 @@
 #include "CgiRequests.h"
 #include "DDJpgVideo.h"
 #include "DeviceResolver.h"
-#include "HostReachability.h"
 #include "HttpTcpClient.h"
 #include "LoginProbe.h"
 #include "OsdLayout.h"
 #include "PtzCodes.h"
 #include "SeriesTraits.h"
 #include "SnapshotFile.h"
+#include "net/SocketSteps.h"
 
 namespace bseries {
 
@@ -98,7 +98,7 @@ int CHttpCameraSession::Login(const char* user, const char* password, const char
     std::lock_guard<std::mutex> hold(infoMutex_);
     info_ = info;
   }
-  if (IsHostReachable(info.resolvedAddress, port) != 1) return 0;
+  if (wvnet::IsHostReachable(info.resolvedAddress, port) != 1) return 0;
   switch (ProbeLogin(info.account, info.password, info.resolvedAddress, port)) {
     case kProbeAccepted:
       return 1;

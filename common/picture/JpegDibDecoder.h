@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace bseries {
+namespace wvpicture {
 
 // Decodes JPEG pictures with libjpeg straight into a 32-bit top-down DIB section, which GDI and
 // GDI+ can then draw on and from. The section is kept and only re-made when the size changes.
@@ -47,4 +47,4 @@ class JpegDibDecoder {
   int height_ = 0;
 };
 
-}  // namespace bseries
+}  // namespace wvpicture

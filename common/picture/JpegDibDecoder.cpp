@@ -1,4 +1,4 @@
-#include "JpegDibDecoder.h"
+#include "picture/JpegDibDecoder.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-namespace bseries {
+namespace wvpicture {
 
 // libjpeg reports fatal errors through error_exit and warnings through emit_message; both can
 // jump back to the decode call. The progress hook counts the scans of a multi-scan picture.
@@ -149,4 +149,4 @@ void JpegDibDecoder::FreeBitmap() {
   width_ = height_ = 0;
 }
 
-}  // namespace bseries
+}  // namespace wvpicture
