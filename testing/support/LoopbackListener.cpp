@@ -2,12 +2,15 @@
 
 namespace testing_support {
 
-SOCKET ListenOnLoopback(unsigned short* port) {
+SOCKET ListenOnLoopback(unsigned short* port) { return ListenOnLoopbackAt(0, port); }
+
+SOCKET ListenOnLoopbackAt(unsigned short wanted, unsigned short* port) {
   SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (listener == INVALID_SOCKET) return INVALID_SOCKET;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(wanted);
   int length = sizeof address;
   if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       listen(listener, SOMAXCONN) != 0 ||

@@ -18,13 +18,13 @@ constexpr size_t kVideoRequestBytes = 27;
 constexpr uint16_t kTalkOp = 3;
 }  // namespace
 
-FakeBCamera::FakeBCamera() {
+FakeBCamera::FakeBCamera(unsigned short port) {
   frames_ = PaintFrames(FrameStyle{});
   RouteSettingsRequests(cgi_, [this](const std::function<void(CameraSettings&)>& change) {
     std::lock_guard<std::mutex> hold(mutex_);
     change(settings_);
   });
-  listener_ = testing_support::ListenOnLoopback(&port_);
+  listener_ = testing_support::ListenOnLoopbackAt(port, &port_);
   if (listener_ == INVALID_SOCKET) return;
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }

@@ -58,7 +58,8 @@ class FakeBCamera {
   using StreamHandler = std::function<void(const CgiRequest& request, StreamConnection& connection)>;
 
 
-  FakeBCamera();
+  // Listens on the given loopback port, or on a free one (0). Listening() tells whether it could.
+  explicit FakeBCamera(unsigned short port = 0);
   ~FakeBCamera();
   FakeBCamera(const FakeBCamera&) = delete;
   FakeBCamera& operator=(const FakeBCamera&) = delete;

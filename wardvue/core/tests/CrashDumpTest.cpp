@@ -6,31 +6,26 @@
 #include <ctime>
 #include <string>
 
+#include "support/ProgramDriver.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using testing_support::ReadFileBytes;
+using testing_support::ThisProgramFolder;
 using testing_support::TempDir;
 using testing_support::WaitUntil;
 using testing_support::WriteFileBytes;
-
-std::string ProgramFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string text(path);
-  return text.substr(0, text.find_last_of('\\') + 1);
-}
 
 class CrashDump : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* file : {"Wardboot.exe", "Panelkit.dll", "Switchyard.dll", "WvMfc.dll"}) {
-      ASSERT_TRUE(CopyFileA((ProgramFolder() + file).c_str(), dir_.File(file).c_str(), FALSE)) << file;
+      ASSERT_TRUE(CopyFileA((ThisProgramFolder() + file).c_str(), dir_.File(file).c_str(), FALSE)) << file;
     }
     // The crashing program, and the client the helper restarts (which starts well).
     for (const char* file : {"Crasher.exe", "Wardvue.exe"}) {
-      ASSERT_TRUE(CopyFileA((ProgramFolder() + "wardvue_crash_sample.exe").c_str(), dir_.File(file).c_str(), FALSE));
+      ASSERT_TRUE(CopyFileA((ThisProgramFolder() + "wardvue_crash_sample.exe").c_str(), dir_.File(file).c_str(), FALSE));
     }
   }
 

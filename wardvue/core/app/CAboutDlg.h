@@ -1,0 +1,11 @@
+#pragma once
+// The About box: the program's version under its icon, texts in the operator's language.
+#include "mfc/CDialog.h"
+
+class CAboutDlg : public CDialog {
+ public:
+  explicit CAboutDlg(CWnd* parent = nullptr);
+
+ protected:
+  BOOL OnInitDialog() override;
+};

@@ -1,0 +1,230 @@
+// Wardvue.exe started from a copy of its program folder: the settings record it cannot start
+// without, its title from the language file, the record folder it leaves in the registry
+// profile, and one client per desktop. The mutex and HKCU belong to the test prefix, so these
+// tests share one lock with the other registry tests.
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "mfc/TextEdge.h"
+#include "panelkit/CPublicSet.h"
+#include "panelkit/DB_HMUTEX.h"
+#include "settings/SystemSettings.h"
+#include "support/ProgramDriver.h"
+#include "support/TempDir.h"
+#include "support/WindowDriver.h"
+
+namespace {
+
+using namespace testing_support;
+
+// A client's start takes seconds of Wine's time, far more on a busy machine.
+constexpr DWORD kStartMs = 150000;
+constexpr char kProfileKey[] = "Software\\Tiborv\\Wardvue\\Settings";
+
+// The build's ready program folder, beside the test programs' folder.
+std::string ReadyFolder() { return ThisProgramFolder() + "..\\Wardvue\\"; }
+
+std::string Utf16File(const std::string& utf8, bool mark) {
+  const std::wstring wide = AfxWide(utf8.c_str());
+  std::string bytes = mark ? std::string("\xFF\xFE") : std::string();
+  bytes.append(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+  return bytes;
+}
+
+// Runs f with Panelkit's record store on folder (no trailing backslash).
+template <typename F>
+void WithRecordStore(const std::string& folder, F f) {
+  CreateDirectoryA((folder + "\\Msg_db").c_str(), nullptr);
+  CPublicSet::Init(folder.c_str());
+  DB_HMUTEX locks;
+  CPublicSet::m_pdbMutex = &locks;
+  g_baseFolder = folder.c_str();
+  f();
+  CPublicSet::m_pdbMutex = nullptr;
+}
+
+class WardvueProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CopyFolderFiles(ReadyFolder(), dir_.Path())) << ReadyFolder();
+    DeleteUserRegistryKey("Software\\Tiborv\\Wardvue");
+    SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", Boxes().c_str());
+  }
+  void TearDown() override { SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", nullptr); }
+
+  std::string Folder() const { return dir_.Path().substr(0, dir_.Path().size() - 1); }
+  std::string Boxes() const { return dir_.File("boxes.txt"); }
+
+  void WriteSettingsRecord(const std::string& filePath) {
+    const std::string record = "CtrlBit=10,LockTime=30,ReconnTime=2,ReconnTimes=5,file_path=" + filePath +
+                               ", \t\t\twav_file=, sch_alaSndLen=20, sch_alaCFreq=1, sch_recTimeLen=10,id=1,"
+                               "groupSpanTime=,";
+    WithRecordStore(Folder(), [&] {
+      ASSERT_EQ(CPublicSet::SaveToDb("1", record.c_str(), DeviceParamPath()), 1);
+    });
+  }
+
+  // Waits for the profile's record folder: start-up writes it just after the window shows.
+  std::string DataPath() {
+    WaitFor([] { return !ReadUserRegistryText(kProfileKey, "dataPath").empty(); }, 60000);
+    return ReadUserRegistryText(kProfileKey, "dataPath");
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
+  CreateDirectoryA(dir_.File("Msg_db").c_str(), nullptr);
+  ASSERT_TRUE(CopyFolderFiles(ReadyFolder() + "Msg_db\\", dir_.File("Msg_db\\")));
+  // The English language file is UTF-16 behind its mark and names the series.
+  const std::string language = ReadFileBytes(dir_.File("LangWard.ini"));
+  EXPECT_EQ(language.substr(0, 2), "\xFF\xFE");
+  EXPECT_NE(language.find(Utf16File("#Dev_B=", false)), std::string::npos);
+
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  const HWND window = client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(IsZoomed(window));
+  EXPECT_EQ(DataPath(), dir_.Path() + "Record");
+  EXPECT_TRUE(client.Running());
+  EXPECT_EQ(ReadFileBytes(Boxes()), "");
+  // The About box of the system menu shows the version.
+  PostMessageW(window, WM_SYSCOMMAND, 0x0010, 0);
+  const HWND about = client.WaitForWindow("About Wardvue", kStartMs, L"#32770");
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(GetText(GetDlgItem(about, 1069)), "Wardvue  Ver1.0.1.10");
+  client.End();
+
+  // Record "1" reads back through Panelkit with the client's defaults.
+  WithRecordStore(Folder(), [] { ASSERT_TRUE(LoadSystemSettings()); });
+  const SystemSettings defaults;
+  EXPECT_EQ(g_settings.CtrlBit, defaults.CtrlBit);
+  EXPECT_EQ(g_settings.LockTime, defaults.LockTime);
+  EXPECT_EQ(g_settings.ReconnTime, defaults.ReconnTime);
+  EXPECT_EQ(g_settings.ReconnTimes, defaults.ReconnTimes);
+  EXPECT_EQ(g_settings.sch_alaSndLen, defaults.sch_alaSndLen);
+  EXPECT_EQ(g_settings.sch_alaCFreq, defaults.sch_alaCFreq);
+  EXPECT_EQ(g_settings.sch_recTimeLen, defaults.sch_recTimeLen);
+  EXPECT_STREQ(g_settings.file_path, "");
+}
+
+// The real box, read from the screen: the start-up ends after it, without a main window.
+TEST_F(WardvueProgram, WithoutTheSettingsRecordABoxSaysSoAndTheProgramEnds) {
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", nullptr);
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  const HWND box = client.WaitForWindow("Information", kStartMs, L"#32770");
+  ASSERT_NE(box, nullptr);
+  std::string texts;
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    texts += GetText(child) + "\n";
+  }
+  EXPECT_NE(texts.find("Failed reading system settings."), std::string::npos) << texts;
+  EXPECT_EQ(client.WaitForWindow("(V1.0.1.10)", 0), nullptr);
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(client.WaitForExit(60000));
+  EXPECT_EQ(ReadUserRegistryText(kProfileKey, "dataPath"), "");
+}
+
+TEST_F(WardvueProgram, TitleFollowsTheLanguageFileAndTheRecordFolderTheStorageFolder) {
+  struct Case {
+    const char* name;
+    const char* language;  // null: no language file, the built-in copy serves
+    bool mark;
+    const char* storage;
+    const char* title;
+    std::string dataPath;
+  } cases[] = {
+      {"built-in", nullptr, true, "", "Wardvue Station(V1.0.1.10)", dir_.Path() + "Record"},
+      {"translated", "[Lang]\r\n#0238=Test Station\r\n", true, "C:\\data", "Test Station(V1.0.1.10)",
+       "C:\\data\\Record"},
+      // A file without its byte-order mark gives an empty table, so an empty title.
+      {"no mark", "[Lang]\r\n#0238=Test Station\r\n", false, "C:\\data\\", "(V1.0.1.10)", "C:\\data\\Record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeleteFileA(dir_.File("LangWard.ini").c_str());
+    if (c.language) {
+      ASSERT_TRUE(WriteFileBytes(dir_.File("LangWard.ini"), Utf16File(c.language, c.mark)));
+    }
+    WriteSettingsRecord(c.storage);
+    DeleteUserRegistryKey("Software\\Tiborv\\Wardvue");
+
+    ProgramProcess client;
+    ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+    const HWND window = client.WaitForWindow("(V1.0.1.10)", kStartMs);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(GetText(window), c.title);
+    EXPECT_EQ(DataPath(), c.dataPath);
+    client.End();
+  }
+}
+
+// The device API starts with the discovery group and the INI's four frame-rate bytes (VGA,
+// QVGA, QQVGA clamped to 20, SetFps), as the module of the fixture's "Yardmap.ini" sees them.
+TEST_F(WardvueProgram, TheDeviceApiStartsWithTheIniFrameRates) {
+  WriteSettingsRecord("");
+  ASSERT_TRUE(CopyFileA((ThisProgramFolder() + "ScriptedModule.dll").c_str(), dir_.File("ScriptedModule.dll").c_str(),
+                        FALSE));
+  ASSERT_TRUE(WriteFileBytes(dir_.File("Yardmap.ini"), "[DeviceType]\r\nDevice_Type=T\r\nDevice_T=ScriptedModule.dll\r\n"));
+  ASSERT_TRUE(WriteFileBytes(dir_.File("Wardvue.ini"), "[MjpegOptions]\r\nSetFps=1\r\nVGA=5\r\nQVGA=25\r\nQQVGA=7\r\n"));
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  ASSERT_NE(client.WaitForWindow("(V1.0.1.10)", kStartMs), nullptr);
+  EXPECT_NE(ReadFileBytes(dir_.File("ScriptedModule.log")).find("Init 239.255.255.250 8002 10 5,20,7,1\r\n"),
+            std::string::npos)
+      << ReadFileBytes(dir_.File("ScriptedModule.log"));
+}
+
+TEST_F(WardvueProgram, ASecondStartRestoresTheMinimisedFirstAndEnds) {
+  WriteSettingsRecord("");
+  ProgramProcess first;
+  ASSERT_TRUE(first.Start(dir_.Path(), "Wardvue.exe"));
+  const HWND window = first.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(window) != FALSE; }));
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Start(dir_.Path(), "Wardvue.exe"));
+  EXPECT_TRUE(second.WaitForExit(kStartMs));
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(window); }));
+  EXPECT_TRUE(first.Running());
+}
+
+// The demo camera that scripts/run starts: it takes its fixed port, and a second one on the
+// same port says so and ends instead of running without a camera behind it.
+TEST(DemoCamera, ListensOnItsPortAndRefusesATakenOne) {
+  const std::string port = "18091";
+  ProgramProcess camera;
+  ASSERT_TRUE(camera.Start(ThisProgramFolder(), "DemoCamera.exe", port));
+  WSADATA data;
+  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<u_short>(std::stoi(port)));
+  const bool reached = WaitFor(
+      [&] {
+        const SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        const bool connected = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        closesocket(probe);
+        return connected;
+      },
+      kStartMs);
+  WSACleanup();
+  EXPECT_TRUE(reached);
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Start(ThisProgramFolder(), "DemoCamera.exe", port));
+  EXPECT_TRUE(second.WaitForExit(kStartMs));
+  EXPECT_EQ(second.ExitCode(), 2u);
+  EXPECT_TRUE(camera.Running());
+}
+
+}  // namespace
