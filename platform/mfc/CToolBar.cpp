@@ -6,37 +6,11 @@
 #include "mfc/CFrameWnd.h"
 #include "mfc/ResourceChain.h"
 #include "mfc/TextEdge.h"
+#include "mfc/ToolBarResource.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
-
-// A TOOLBAR resource: image size and button ids. Two layouts exist: words after a version
-// word of 1 (version, width, height, count, ids), and the one MinGW's windres writes, double
-// words without a version (width, height, count, ids).
-struct ToolBarLayout {
-  int width = 0;
-  int height = 0;
-  std::vector<UINT> ids;
-};
-
-bool ParseToolBar(const BYTE* data, DWORD size, ToolBarLayout& layout) {
-  const WORD* words = reinterpret_cast<const WORD*>(data);
-  if (size >= 8 && words[0] == 1 && size == 8u + 2u * words[3]) {
-    layout.width = words[1];
-    layout.height = words[2];
-    layout.ids.assign(words + 4, words + 4 + words[3]);
-    return true;
-  }
-  const DWORD* dwords = reinterpret_cast<const DWORD*>(data);
-  if (size >= 12 && dwords[2] < 4096 && size == 12u + 4u * dwords[2]) {
-    layout.width = static_cast<int>(dwords[0]);
-    layout.height = static_cast<int>(dwords[1]);
-    layout.ids.assign(dwords + 3, dwords + 3 + dwords[2]);
-    return true;
-  }
-  return false;
-}
 
 // A tool bar button as an update handler sees it.
 class CToolCmdUI : public CCmdUI {
@@ -81,13 +55,8 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, CRect border
 }
 
 BOOL CToolBar::LoadToolBar(UINT id) {
-  const LPCWSTR type = MAKEINTRESOURCEW(241);  // RT_TOOLBAR
-  HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCEW(id), type);
-  HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
-  if (!resource) return FALSE;
-  const auto* data = static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
-  ToolBarLayout layout;
-  if (!data || !ParseToolBar(data, ::SizeofResource(module, resource), layout)) return FALSE;
+  AfxToolBarLayout layout;
+  if (!AfxLoadToolBarLayout(id, layout)) return FALSE;
   SetSizes(CSize(layout.width + 7, layout.height + 7), CSize(layout.width, layout.height));
   if (!LoadBitmap(id)) return FALSE;
   return SetButtons(layout.ids.data(), static_cast<int>(layout.ids.size()));

@@ -54,3 +54,4 @@
 #include "mfc/MfcCore.h"
 #include "mfc/ResourceChain.h"
 #include "mfc/TextEdge.h"
+#include "mfc/ToolBarResource.h"
