@@ -1,0 +1,8 @@
+#pragma once
+#define IDR_DROP_MENU 500
+#define IDR_MENU_TOOLS 501
+#define ID_ITEM_OPEN 32801
+#define ID_ITEM_SAVE 32802
+#define ID_ITEM_OPTIONS 32803
+#define ID_ITEM_EXIT 32804
+#define ID_TOOL_UNUSED 32805
