@@ -1,5 +1,6 @@
 #include "mfc/CFormView.h"
 
+#include "mfc/CFrameWnd.h"
 #include "mfc/DialogTemplate.h"
 
 IMPLEMENT_DYNAMIC(CFormView, CView)
@@ -38,4 +39,11 @@ void CFormView::OnInitialUpdate() {
 
 void CFormView::OnDraw(CDC*) {}
 
-BOOL CFormView::PreTranslateMessage(MSG* msg) { return AfxPreTranslateDialogInput(m_hWnd, msg, false); }
+// The dialog keys would swallow every key typed into the form, so the frames around it see the
+// keys first: their accelerators work whatever pane has the focus.
+BOOL CFormView::PreTranslateMessage(MSG* msg) {
+  for (CFrameWnd* frame = GetParentFrame(); frame; frame = frame->GetParentFrame()) {
+    if (frame->PreTranslateMessage(msg)) return TRUE;
+  }
+  return AfxPreTranslateDialogInput(m_hWnd, msg, false);
+}

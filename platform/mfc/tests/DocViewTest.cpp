@@ -291,6 +291,11 @@ TEST_F(DocView, CommandsGoToViewThenDocumentThenApplication) {
   PostKey(frame->inner.GetPane(0, 0)->m_hWnd, VK_F7);
   PumpThroughLayer();
   EXPECT_EQ(g_handled, std::vector<std::string>{"view"});
+  // Typed into a form's control, the frame's accelerator wins over the form's dialog keys.
+  g_handled.clear();
+  PostKey(frame->inner.GetPane(0, 1)->GetDlgItem(IDC_SIDE_NAME)->m_hWnd, VK_F7);
+  PumpThroughLayer();
+  EXPECT_EQ(g_handled, std::vector<std::string>{"view"});
 }
 
 TEST_F(DocView, UpdateHandlersDecideMenuItemsAndStopGreyedCommands) {
