@@ -1,0 +1,122 @@
+#pragma once
+// Resource and control ids of QivPlayer, shared by QivPlayer.rc and the code. Plain #defines so
+// that windres reads them too. Control ids repeat between forms; each form's names say which.
+
+// Application, frame and document.
+#define IDR_MAINFRAME 128
+#define IDD_ABOUTBOX 100
+#define IDD_QIVPLAYER_FORM 101
+#define IDD_PLAYLIST 131
+#define IDD_TITLE 132
+#define IDD_PLAYCTRL 133
+#define IDR_PANE_MENU 178
+#define IDC_CURSOR_DROP 176
+#define IDC_CURSOR_SWAP 177
+
+// Pane menu commands.
+#define ID_PANE_STOP 32771
+#define ID_PANE_PAUSE 32772
+#define ID_PANE_SNAPSHOT 32773
+#define ID_PANE_STRETCH 32774
+
+// About dialog.
+#define IDC_ABOUT_NAME 1000
+
+// Record list form (131).
+#define IDC_LIST_FOLDER 1000
+#define IDC_LIST_DEVICE 1003
+#define IDC_LIST_TREE 1005
+#define IDC_LIST_REFRESH 1007
+#define IDC_LIST_SEARCH 1009
+#define IDC_LIST_BY_CHANNEL 1025
+#define IDC_LIST_BY_FILE 1026
+#define IDC_LIST_FROM_LABEL 1027
+#define IDC_LIST_TO_LABEL 1028
+#define IDC_LIST_FROM 1029
+#define IDC_LIST_TO 1030
+#define IDC_LIST_FILTER_GROUP 1031
+#define IDC_LIST_FOLDER_LABEL 1032
+#define IDC_LIST_DEVICE_LABEL 1033
+
+// Title form (132).
+#define IDC_TITLE_SPACER 1012
+#define IDC_TITLE_MINIMIZE 1013
+#define IDC_TITLE_MAXIMIZE 1014
+#define IDC_TITLE_CLOSE 1015
+
+// Play-control form (133).
+#define IDC_CTRL_PLAY 1004
+#define IDC_CTRL_STOP 1005
+#define IDC_CTRL_PREVIOUS 1006
+#define IDC_CTRL_NEXT 1007
+#define IDC_CTRL_UNUSED1 1008
+#define IDC_CTRL_UNUSED2 1009
+#define IDC_CTRL_LAYOUT4 1010
+#define IDC_CTRL_LAYOUT9 1011
+#define IDC_CTRL_LAYOUT16 1012
+#define IDC_CTRL_LAYOUT36 1013
+#define IDC_CTRL_LAYOUT64 1014
+#define IDC_CTRL_PROGRESS 1034
+#define IDC_CTRL_TIME 1035
+#define IDC_CTRL_PLAY_ALL 1036
+#define IDC_CTRL_STOP_ALL 1037
+#define IDC_CTRL_SLOWER 1038
+#define IDC_CTRL_FASTER 1039
+#define IDC_CTRL_RATE 1040
+#define IDC_CTRL_SEPARATOR 1041
+#define IDC_CTRL_FILE 1042
+
+// Pictures. Title: caption buttons (20 x 20) and logo (32 x 32).
+#define IDB_CLOSE 135
+#define IDB_MINIMIZE_DOWN 138
+#define IDB_MINIMIZE 139
+#define IDB_CLOSE_DOWN 141
+#define IDB_MAXIMIZE_DOWN 180
+#define IDB_MAXIMIZE 181
+#define IDB_RESTORE 194
+#define IDB_RESTORE_DOWN 195
+#define IDB_LOGO 222
+// Play controls.
+#define IDB_LAYOUT64 165
+#define IDB_LAYOUT4 166
+#define IDB_LAYOUT9 167
+#define IDB_LAYOUT16 168
+#define IDB_LAYOUT36 169
+#define IDB_THUMB_ACTIVE 182
+#define IDB_CHANNEL 183
+#define IDB_CHANNEL_ACTIVE 184
+#define IDB_THUMB 185
+#define IDB_SLOWER_DOWN 186
+#define IDB_FASTER 187
+#define IDB_FASTER_DOWN 188
+#define IDB_SLOWER 189
+#define IDB_STOP 198
+#define IDB_STOP_DOWN 199
+#define IDB_STOP_HOVER 200
+#define IDB_PREVIOUS 201
+#define IDB_PREVIOUS_DOWN 202
+#define IDB_PREVIOUS_HOVER 203
+#define IDB_NEXT 204
+#define IDB_NEXT_DOWN 205
+#define IDB_NEXT_HOVER 206
+#define IDB_PLAY 207
+#define IDB_PAUSE_DOWN 208
+#define IDB_PAUSE_HOVER 209
+#define IDB_PAUSE 210
+#define IDB_PLAY_DOWN 211
+#define IDB_PLAY_HOVER 212
+#define IDB_STOP_ALL 213
+#define IDB_PLAY_ALL_DOWN 214
+#define IDB_PLAY_ALL_HOVER 215
+#define IDB_PLAY_ALL 216
+#define IDB_STOP_ALL_DOWN 217
+#define IDB_STOP_ALL_HOVER 218
+#define IDB_LAYOUT4_HOVER 223
+#define IDB_LAYOUT64_HOVER 224
+#define IDB_LAYOUT9_HOVER 225
+#define IDB_LAYOUT16_HOVER 226
+#define IDB_LAYOUT36_HOVER 227
+// Record list: Refresh (32 x 32).
+#define IDB_REFRESH 219
+#define IDB_REFRESH_DOWN 220
+#define IDB_REFRESH_HOVER 221
