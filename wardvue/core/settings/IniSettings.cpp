@@ -8,6 +8,7 @@
 bool g_enableAuthen;
 bool g_startAuthen;
 int g_lockMinutes;
+CString g_legacyWord;
 bool g_canTranslate;
 CString g_serverIp;
 int g_serverPort;
@@ -23,6 +24,7 @@ int g_recordPeriod;
 namespace {
 
 constexpr int kMaxServerIp = 30;
+const char kDefaultLegacyWord[] = "quorbelliant";
 
 struct DefaultsAtStart {
   DefaultsAtStart() { ResetIniSettings(); }
@@ -56,6 +58,7 @@ int Number(const CIniFile& ini, const char* section, const char* key) {
 void ResetIniSettings() {
   g_enableAuthen = g_startAuthen = false;
   g_lockMinutes = 30;
+  g_legacyWord = kDefaultLegacyWord;
   g_canTranslate = false;
   g_serverIp.Empty();
   g_serverPort = 0;
@@ -76,9 +79,13 @@ void LoadIniSettings(const char* path) {
   g_startAuthen = Flag(ini, "AutoAuthen", "StartAuthen");
   g_lockMinutes = Number(ini, "AutoAuthen", "LockTime");
   if (g_lockMinutes < 1) g_lockMinutes = 1;
+  bool found = false;
+  // Records written by older builds were digested with this word; changing it only matters
+  // for such a record, which the next login rewrites in the salted form.
+  g_legacyWord = TrimmedValue(ini, "AutoAuthen", "LegacyWord", &found);
+  if (!found || g_legacyWord.IsEmpty()) g_legacyWord = kDefaultLegacyWord;
 
   g_canTranslate = Flag(ini, "SERVER", "CanTranslate");
-  bool found = false;
   g_serverIp = TrimmedValue(ini, "SERVER", "serverip", &found);
   if (g_serverIp.GetLength() > kMaxServerIp) g_serverIp.Empty();
   g_serverPort = Number(ini, "SERVER", "serverport");

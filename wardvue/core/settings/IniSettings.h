@@ -7,6 +7,7 @@
 extern bool g_enableAuthen;   // login and the automatic lock
 extern bool g_startAuthen;    // login at start-up
 extern int g_lockMinutes;     // minutes after the last login until the station locks
+extern CString g_legacyWord;  // word of the account record's older digest form
 // [SERVER]: the relay for series H
 extern bool g_canTranslate;
 extern CString g_serverIp;    // at most 30 characters
