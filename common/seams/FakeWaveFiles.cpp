@@ -16,6 +16,10 @@ bool FakeWaveFiles::OutputRefused() const {
   return GetFileAttributesA(Path("no-output").c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool FakeWaveFiles::InputOpensLate() const {
+  return GetFileAttributesA(Path("input-opens-late").c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 void FakeWaveFiles::AppendPlayed(const void* bytes, size_t count) const {
   if (FILE* file = std::fopen(Path("played.pcm").c_str(), "ab")) {
     std::fwrite(bytes, 1, count, file);

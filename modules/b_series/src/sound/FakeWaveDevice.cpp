@@ -39,7 +39,7 @@ void FakeWaveDevice::CloseOutput() {
 
 bool FakeWaveDevice::OpenInput(DWORD threadId, const WAVEFORMATEX&) {
   constexpr DWORD kLateInputOpenMs = 3000;
-  if (GetFileAttributesA(FilePath("input-opens-late").c_str()) != INVALID_FILE_ATTRIBUTES) Sleep(kLateInputOpenMs);
+  if (files_.InputOpensLate()) Sleep(kLateInputOpenMs);
   inputThread_ = threadId;
   inputOpen_ = true;
   capture_ = files_.ReadCapture();
