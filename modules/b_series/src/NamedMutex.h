@@ -3,30 +3,27 @@
 
 namespace bseries {
 
-// The library's process-wide locks are mutexes opened by name: every holder of the same name
-// locks the same mutex. One handle per holder, closed with it.
+// The library's process-wide locks, found by name: every holder of the same name in this
+// process locks the same lock. Only threads of this process take them, so they are in-process
+// locks rather than kernel mutexes: under Wine every wait and release of a kernel mutex is a
+// round trip to the Wine server, and these are taken for every picture of every camera. It also
+// keeps two programs on one machine from serialising each other's drawing through a shared name.
 constexpr char kDeviceListMutexName[] = "device_BPtrList";
 constexpr char kPictureOutputMutexName[] = "device_CDDJpgVideo";
 
 class NamedMutex {
  public:
-  explicit NamedMutex(const char* name) : handle_(CreateMutexA(nullptr, FALSE, name)) {}
-  ~NamedMutex() {
-    if (handle_) CloseHandle(handle_);
-  }
+  // The lock lives as long as the process; holders only refer to it.
+  explicit NamedMutex(const char* name);
   NamedMutex(const NamedMutex&) = delete;
   NamedMutex& operator=(const NamedMutex&) = delete;
 
-  // A mutex abandoned by a thread that ended while holding it is still ours to take.
-  void Lock() {
-    if (handle_) WaitForSingleObject(handle_, INFINITE);
-  }
-  void Unlock() {
-    if (handle_) ReleaseMutex(handle_);
-  }
+  // Re-entrant, as a kernel mutex is: a holder may take it again on the same thread.
+  void Lock() { EnterCriticalSection(lock_); }
+  void Unlock() { LeaveCriticalSection(lock_); }
 
  private:
-  HANDLE handle_;
+  CRITICAL_SECTION* lock_;
 };
 
 class NamedMutexHold {
