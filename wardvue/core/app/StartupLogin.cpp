@@ -1,3 +1,10 @@
 #include "app/StartupLogin.h"
 
-BOOL RunStartupLogin() { return FALSE; }
+#include "login/CLoginDlg.h"
+
+BOOL RunStartupLogin() {
+  CLoginDlg login;
+  login.m_mode = CLoginDlg::kLoginMode;
+  login.DoModal();
+  return login.m_state == CLoginDlg::kLoggedIn;
+}

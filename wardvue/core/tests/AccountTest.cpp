@@ -11,6 +11,7 @@
 #include "account/CMd5Digest.h"
 #include "account/COperatorAccount.h"
 #include "account/PasswordHash.h"
+#include "RecordFolder.h"
 #include "panelkit/CPublicSet.h"
 #include "panelkit/DB_HMUTEX.h"
 #include "support/TempDir.h"
@@ -110,14 +111,9 @@ TEST(LoginBackoffTest, DoublesFromOneSecondUpToThirtyAndStartsOverAfterSuccess) 
 class AccountTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string folder = dir_.Path().substr(0, dir_.Path().size() - 1);
-    ASSERT_TRUE(CreateDirectoryA((folder + "\\Msg_db").c_str(), nullptr));
-    path_ = folder + "\\Msg_db\\device_param.db";
-    CPublicSet::Init(folder.c_str());
-    locks_ = std::make_unique<DB_HMUTEX>();
-    CPublicSet::m_pdbMutex = locks_.get();
+    ASSERT_TRUE(records_.Made());
+    path_ = records_.Folder() + "\\Msg_db\\device_param.db";
   }
-  void TearDown() override { CPublicSet::m_pdbMutex = nullptr; }
 
   std::string Record() {
     char value[1024] = {};
@@ -128,9 +124,8 @@ class AccountTest : public ::testing::Test {
   }
   COperatorAccount Account(const char* word = "quorbelliant") { return COperatorAccount(path_.c_str(), word); }
 
-  TempDir dir_;
+  RecordFolder records_;
   std::string path_;
-  std::unique_ptr<DB_HMUTEX> locks_;
 };
 
 TEST_F(AccountTest, NoAccountLetsNobodyIn) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "RecordFolder.h"
 #include "panelkit/CPublicSet.h"
 #include "panelkit/DB_HMUTEX.h"
 #include "settings/CIniFile.h"
@@ -33,23 +34,18 @@ std::string SettingsRecord(int ctrl, int reconnTime, int reconnTimes, const std:
 class SettingsRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = dir_.Path().substr(0, dir_.Path().size() - 1);
-    ASSERT_TRUE(CreateDirectoryA((folder_ + "\\Msg_db").c_str(), nullptr));
-    CPublicSet::Init(folder_.c_str());
-    locks_ = std::make_unique<DB_HMUTEX>();
-    CPublicSet::m_pdbMutex = locks_.get();
-    g_baseFolder = folder_.c_str();
+    ASSERT_TRUE(records_.Made());
+    folder_ = records_.Folder();
     g_paneCount = 4;
   }
-  void TearDown() override { CPublicSet::m_pdbMutex = nullptr; }
 
   void Store(const char* key, const std::string& value) {
     ASSERT_EQ(CPublicSet::SaveToDb(key, value.c_str(), DeviceParamPath()), 1) << key;
   }
 
-  TempDir dir_;
+  RecordFolder records_;
+  const TempDir& dir_ = records_.Dir();
   std::string folder_;
-  std::unique_ptr<DB_HMUTEX> locks_;
 };
 
 TEST_F(SettingsRecordTest, WithoutRecordOneStartUpStops) {

@@ -1,0 +1,35 @@
+#pragma once
+// A temporary data folder with its "Msg_db" record folder, made the client's data folder for
+// the record store (and its lock) for as long as the object lives.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "panelkit/CPublicSet.h"
+#include "panelkit/DB_HMUTEX.h"
+#include "settings/SystemSettings.h"
+#include "support/TempDir.h"
+
+class RecordFolder {
+ public:
+  RecordFolder() : folder_(dir_.Path().substr(0, dir_.Path().size() - 1)) {
+    made_ = CreateDirectoryA((folder_ + "\\Msg_db").c_str(), nullptr) != FALSE;
+    CPublicSet::Init(folder_.c_str());
+    CPublicSet::m_pdbMutex = &locks_;
+    g_baseFolder = folder_.c_str();
+  }
+  ~RecordFolder() { CPublicSet::m_pdbMutex = nullptr; }
+  RecordFolder(const RecordFolder&) = delete;
+  RecordFolder& operator=(const RecordFolder&) = delete;
+
+  bool Made() const { return made_; }
+  const std::string& Folder() const { return folder_; }
+  const testing_support::TempDir& Dir() const { return dir_; }
+
+ private:
+  testing_support::TempDir dir_;
+  std::string folder_;
+  DB_HMUTEX locks_;
+  bool made_ = false;
+};
