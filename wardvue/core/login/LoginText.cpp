@@ -1,6 +1,7 @@
 #include "login/LoginText.h"
 
 #include "app/AppGlobals.h"
+#include "app/ClientClock.h"
 #include "app/ClientMessageBox.h"
 
 namespace login_text {
@@ -18,7 +19,7 @@ void Show(HWND dialog, const char* key, UINT icon) {
 
 void HoldOk(HWND dialog, unsigned waitMs) {
   EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
-  SetTimer(dialog, kRetryTimer, waitMs, nullptr);
+  SetTimer(dialog, kRetryTimer, ClientIntervalMs(waitMs), nullptr);
 }
 
 void ReleaseOk(HWND dialog) {

@@ -15,7 +15,7 @@ constexpr UINT_PTR kRetryTimer = 1;
 CString Translated(const char* key);
 // A message of the dialog, captioned "#0157".
 void Show(HWND dialog, const char* key, UINT icon = MB_ICONINFORMATION);
-// Disables OK and starts the timer that enables it again after waitMs.
+// Disables OK and starts the timer that enables it again after waitMs (on the client clock).
 void HoldOk(HWND dialog, unsigned waitMs);
 void ReleaseOk(HWND dialog);
 void LimitFields(HWND dialog, const int* ids, int count);

@@ -13,6 +13,8 @@
 #include "account/RecentUserNames.h"
 #include "login/CChangePasswordDlg.h"
 #include "login/CLoginDlg.h"
+#include "login/CStationLock.h"
+#include "app/ClientClock.h"
 #include "mfc/CWinApp.h"
 #include "panelkit/CPublicSet.h"
 #include "panelkit/DB_HMUTEX.h"
@@ -203,6 +205,51 @@ TEST_F(LoginDialogTest, ChangeRefusesAWrongOldPasswordAndReportsAFailedStore) {
   EXPECT_EQ(result, IDOK);
   EXPECT_TRUE(BoxSaid("#0314"));
   EXPECT_EQ(Account().Check("op", "new"), COperatorAccount::kOk);
+}
+
+TEST(StationLockTest, FallsDueOnceAfterTheMinutesWhenSwitchedOn) {
+  const bool enabled = g_enableAuthen;
+  const int minutes = g_lockMinutes;
+  g_lockMinutes = 1;
+  const DWORD minute = ClientMinutesMs(1);
+  CStationLock lock;
+  lock.m_lastLoginTick = 0xFFFFFFF0u;  // the tick count wraps during the minute
+  g_enableAuthen = false;
+  EXPECT_FALSE(lock.TakeDue(0xFFFFFFF0u + minute));
+  g_enableAuthen = true;
+  EXPECT_FALSE(lock.TakeDue(0xFFFFFFF0u + minute - 1));
+  EXPECT_FALSE(lock.IsLocked());
+  EXPECT_TRUE(lock.TakeDue(0xFFFFFFF0u + minute));
+  EXPECT_TRUE(lock.IsLocked());
+  EXPECT_FALSE(lock.TakeDue(0xFFFFFFF0u + 5 * minute)) << "one dialog however much input";
+  g_enableAuthen = enabled;
+  g_lockMinutes = minutes;
+}
+
+TEST_F(LoginDialogTest, LockDisablesTheOtherWindowsUntilThePasswordIsGiven) {
+  ASSERT_EQ(Account().SetPassword("op", "pw1"), COperatorAccount::kOk);
+  CWnd frame, loose, alreadyDisabled;
+  ASSERT_TRUE(frame.CreateEx(0, "STATIC", "frame", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+  // A dialog without a parent, like the catalogue's: not disabled by a run modal to the frame.
+  ASSERT_TRUE(loose.CreateEx(0, "STATIC", "loose", WS_POPUP | WS_VISIBLE, 220, 0, 200, 100, nullptr, nullptr));
+  ASSERT_TRUE(alreadyDisabled.CreateEx(0, "STATIC", "off", WS_POPUP | WS_VISIBLE | WS_DISABLED, 0, 120, 200, 100,
+                                       nullptr, nullptr));
+  CStationLock lock;
+  lock.m_lastLoginTick = 0;
+  RunModal([&] { lock.Run(&frame); return INT_PTR(0); }, [&](HWND dialog) {
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_FALSE(IsWindowEnabled(loose.GetSafeHwnd()));
+    EXPECT_FALSE(IsWindowEnabled(frame.GetSafeHwnd()));
+    Attempt(dialog, "op", "pw1");
+  });
+  EXPECT_FALSE(lock.IsLocked());
+  EXPECT_TRUE(IsWindowEnabled(loose.GetSafeHwnd()));
+  EXPECT_TRUE(IsWindowEnabled(frame.GetSafeHwnd()));
+  EXPECT_FALSE(IsWindowEnabled(alreadyDisabled.GetSafeHwnd())) << "what was disabled before stays so";
+  EXPECT_NE(lock.m_lastLoginTick, 0u);
+  alreadyDisabled.DestroyWindow();
+  loose.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 }  // namespace
