@@ -149,10 +149,10 @@ int main(int argc, char** argv) {
   const size_t megabytes = argc > 1 ? size_t(std::atoi(argv[1])) : 200;
   testing_support::TempDir folder;
   const int framesPerFile = int(megabytes * 1000000 / kFiles / (16 + kFrameBytes));
-  fixtures::StreamFileSpec spec;
-  spec.frames = fixtures::VideoFrames(framesPerFile, kFrameBytes, 40, 25);
-  spec.durationMs = uint32_t(framesPerFile) * 40;
-  const std::string recording = fixtures::MakeStreamFile(spec);
+  fixtures::StreamFileLayout layout;
+  layout.frames = fixtures::VideoFrames(framesPerFile, kFrameBytes, 40, 25);
+  layout.durationMs = uint32_t(framesPerFile) * 40;
+  const std::string recording = fixtures::MakeStreamFile(layout);
   for (int i = 0; i < kFiles; ++i) {
     g_files.push_back(folder.File("N" + std::to_string(i) + "_080000_090000.264"));
     testing_support::WriteFileBytes(g_files.back(), recording);

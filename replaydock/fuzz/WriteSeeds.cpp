@@ -66,14 +66,14 @@ int main(int argc, char** argv) {
         std::string("\x10\x70\x00\x00\x8c\x7b\x00\x00", 8) +
             "N1_080000_090000.264\nsub/A1_070000_083000.avi\nx_120000_130000.264\nN_1_2.264");
 
-  fixtures::StreamFileSpec stream;
+  fixtures::StreamFileLayout stream;
   stream.frames = fixtures::VideoFrames(6, 40, 40, 2);
   stream.frames[2].magic = PB_MAGIC_AUDIO;
   stream.trailer = false;
   Write("stream_reader", "frames_with_trailer", "\x01" + fixtures::MakeStreamFile(stream));
   Write("stream_reader", "frames_padded", "\x02" + fixtures::MakeStreamFile(stream));
 
-  fixtures::AviFileSpec avi;
+  fixtures::AviFileLayout avi;
   avi.chunks = fixtures::AviChunks(4, 24, 2, true);
   Write("avi_reader", "g726_indexed", fixtures::MakeAviFile(avi));
   avi.audioHandler = "g711";

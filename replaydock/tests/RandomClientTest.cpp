@@ -82,10 +82,10 @@ void Drain(PlaybackClient& client, int ms) {
 
 TEST(RandomClientTest, MutatedRequestsLeaveTheServerServing) {
   ClearStore();
-  fixtures::StreamFileSpec spec;
-  spec.frames = fixtures::VideoFrames(40, 2000, 100, 5);
-  spec.durationMs = 4000;
-  const std::string file = fixtures::MakeStreamFile(spec);
+  fixtures::StreamFileLayout layout;
+  layout.frames = fixtures::VideoFrames(40, 2000, 100, 5);
+  layout.durationMs = 4000;
+  const std::string file = fixtures::MakeStreamFile(layout);
   ASSERT_TRUE(WriteStoreFile(kFile, file));
   // Short waits, so half-sent requests end quickly.
   HostProcess host(AccountFlags({"--timeout", "300"}));

@@ -39,20 +39,20 @@ std::string WireFrames(StreamFileReader& reader) {
   return wire;
 }
 
-fixtures::StreamFileSpec TenFrames() {
-  fixtures::StreamFileSpec spec;
-  spec.frames = fixtures::VideoFrames(10, 1000, 40, 5);
-  spec.frames[3].magic = PB_MAGIC_AUDIO;
-  spec.frames[4].magic = "ZZZZ";  // other magics pass unchanged
-  spec.durationMs = 10000;
-  return spec;
+fixtures::StreamFileLayout TenFrames() {
+  fixtures::StreamFileLayout layout;
+  layout.frames = fixtures::VideoFrames(10, 1000, 40, 5);
+  layout.frames[3].magic = PB_MAGIC_AUDIO;
+  layout.frames[4].magic = "ZZZZ";  // other magics pass unchanged
+  layout.durationMs = 10000;
+  return layout;
 }
 
 }  // namespace
 
 TEST(StreamFileReader, HandsOutEveryStoredFrameUpToTheTrailer) {
-  const fixtures::StreamFileSpec spec = TenFrames();
-  const std::string file = fixtures::MakeStreamFile(spec);
+  const fixtures::StreamFileLayout layout = TenFrames();
+  const std::string file = fixtures::MakeStreamFile(layout);
   auto reader = OpenStream(file);
   ASSERT_TRUE(reader);
   EXPECT_EQ(std::memcmp(&reader->Header(), file.data(), 16), 0);
@@ -73,10 +73,10 @@ TEST(RecordSourceTest, NoFileOpensNoReader) {
 }
 
 TEST(StreamFileReader, WithoutTrailerPlaysFromTheFirstFrameAndCannotSeek) {
-  fixtures::StreamFileSpec spec = TenFrames();
-  spec.trailer = false;
-  spec.frames = fixtures::VideoFrames(3, 70000, 40, 1);  // long enough to hold a trailer
-  const std::string file = fixtures::MakeStreamFile(spec);
+  fixtures::StreamFileLayout layout = TenFrames();
+  layout.trailer = false;
+  layout.frames = fixtures::VideoFrames(3, 70000, 40, 1);  // long enough to hold a trailer
+  const std::string file = fixtures::MakeStreamFile(layout);
   auto reader = OpenStream(file);
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->DurationSeconds(), 0u);
@@ -90,20 +90,20 @@ TEST(StreamFileReader, WithoutTrailerPlaysFromTheFirstFrameAndCannotSeek) {
 }
 
 TEST(StreamFileReader, RefusesFilesTooShortForATrailer) {
-  fixtures::StreamFileSpec spec = TenFrames();
-  spec.trailer = false;
+  fixtures::StreamFileLayout layout = TenFrames();
+  layout.trailer = false;
   uint32_t error = 0;
-  EXPECT_FALSE(OpenStream(fixtures::MakeStreamFile(spec), &error));
+  EXPECT_FALSE(OpenStream(fixtures::MakeStreamFile(layout), &error));
   EXPECT_EQ(error, uint32_t(kReaderNoTrailerPosition));
   EXPECT_FALSE(OpenStream("HXVS", &error));
   EXPECT_EQ(error, uint32_t(kReaderNoTrailerPosition));
 }
 
 TEST(StreamFileReader, SeeksToTheFirstIndexedFrameAtThePercent) {
-  fixtures::StreamFileSpec spec;
-  spec.frames = fixtures::VideoFrames(100, 100, 100, 10);  // key frames every second
-  spec.durationMs = 10000;
-  const std::string file = fixtures::MakeStreamFile(spec);
+  fixtures::StreamFileLayout layout;
+  layout.frames = fixtures::VideoFrames(100, 100, 100, 10);  // key frames every second
+  layout.durationMs = 10000;
+  const std::string file = fixtures::MakeStreamFile(layout);
   auto reader = OpenStream(file);
   ASSERT_TRUE(reader);
   MediaFrame frame;
@@ -126,9 +126,9 @@ TEST(StreamFileReader, EndsAtFramesThatDoNotFit) {
                {"reaching into the trailer", 0},
                {"past the end of the file", 0xFFFFFFF0u}};
   for (const Case& c : cases) {
-    fixtures::StreamFileSpec spec = TenFrames();
-    std::string file = fixtures::MakeStreamFile(spec);
-    const uint64_t second = fixtures::StreamFrameOffset(spec, 1);
+    fixtures::StreamFileLayout layout = TenFrames();
+    std::string file = fixtures::MakeStreamFile(layout);
+    const uint64_t second = fixtures::StreamFrameOffset(layout, 1);
     const uint64_t trailer = file.size() - PB_TRAILER_BYTES;
     const uint32_t length = c.length ? c.length : uint32_t(trailer - second - 16 + 1);
     std::memcpy(&file[second + 4], &length, 4);
@@ -141,8 +141,8 @@ TEST(StreamFileReader, EndsAtFramesThatDoNotFit) {
 }
 
 TEST(StreamFileReader, IgnoresIndexEntriesOutsideTheFrames) {
-  fixtures::StreamFileSpec spec = TenFrames();
-  std::string file = fixtures::MakeStreamFile(spec);
+  fixtures::StreamFileLayout layout = TenFrames();
+  std::string file = fixtures::MakeStreamFile(layout);
   const size_t index = file.size() - PB_INDEX_BYTES;
   const FrameIndexEntry wild[] = {{8, 0}, {uint32_t(file.size() - 100), 5000}};
   std::memcpy(&file[index], wild, sizeof(wild));
@@ -155,9 +155,9 @@ TEST(StreamFileReader, IgnoresIndexEntriesOutsideTheFrames) {
 }
 
 TEST(AviFileReader, ConvertsChunksToStreamFrames) {
-  fixtures::AviFileSpec spec;
-  spec.chunks = fixtures::AviChunks(3, 300, 2, true);
-  auto reader = OpenAvi(fixtures::MakeAviFile(spec));
+  fixtures::AviFileLayout layout;
+  layout.chunks = fixtures::AviChunks(3, 300, 2, true);
+  auto reader = OpenAvi(fixtures::MakeAviFile(layout));
   ASSERT_TRUE(reader);
   const StreamFileHeader header = reader->StreamHeader();
   EXPECT_EQ(std::string(header.magic, 4), "HXVS");
@@ -177,8 +177,8 @@ TEST(AviFileReader, ConvertsChunksToStreamFrames) {
     EXPECT_EQ(std::string(frame.header.magic, 4), expected[i].magic) << i;
     EXPECT_EQ(frame.header.timeMs, expected[i].timeMs) << i;
     EXPECT_EQ(frame.header.flag, expected[i].flag) << i;
-    const std::string& data = spec.chunks[i].data;
-    if (spec.chunks[i].video) {
+    const std::string& data = layout.chunks[i].data;
+    if (layout.chunks[i].video) {
       ASSERT_EQ(frame.header.length, data.size());
       EXPECT_EQ(std::string(reinterpret_cast<char*>(frame.payload), data.size()), data);
     } else {
@@ -193,10 +193,10 @@ TEST(AviFileReader, ConvertsChunksToStreamFrames) {
 }
 
 TEST(AviFileReader, G711AudioHasItsOwnPrefixAndFlag) {
-  fixtures::AviFileSpec spec;
-  spec.audioHandler = "g711";
-  spec.chunks = fixtures::AviChunks(1, 100, 1, true);
-  auto reader = OpenAvi(fixtures::MakeAviFile(spec));
+  fixtures::AviFileLayout layout;
+  layout.audioHandler = "g711";
+  layout.chunks = fixtures::AviChunks(1, 100, 1, true);
+  auto reader = OpenAvi(fixtures::MakeAviFile(layout));
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->StreamHeader().flag, uint32_t(PB_AUDIO_G711));
   MediaFrame frame;
@@ -206,10 +206,10 @@ TEST(AviFileReader, G711AudioHasItsOwnPrefixAndFlag) {
 }
 
 TEST(AviFileReader, MediaInfoTellsTheDurationFromTheIndex) {
-  fixtures::AviFileSpec spec;
-  spec.usPerFrame = 1000000;  // one frame a second
-  spec.chunks = fixtures::AviChunks(3725, 8, 25, false);
-  auto reader = OpenAvi(fixtures::MakeAviFile(spec));
+  fixtures::AviFileLayout layout;
+  layout.usPerFrame = 1000000;  // one frame a second
+  layout.chunks = fixtures::AviChunks(3725, 8, 25, false);
+  auto reader = OpenAvi(fixtures::MakeAviFile(layout));
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->DurationMs(), 3724000u);  // the time of the last frame
   EXPECT_EQ(reader->Info().hours, 1u);
@@ -218,18 +218,18 @@ TEST(AviFileReader, MediaInfoTellsTheDurationFromTheIndex) {
 }
 
 TEST(AviFileReader, RefusesOtherCodecsAndUnusableLayouts) {
-  using Spec = fixtures::AviFileSpec;
+  using Layout = fixtures::AviFileLayout;
   auto putU32 = [](std::string& f, size_t at, uint32_t value) { std::memcpy(&f[at], &value, 4); };
   const size_t moviSize = fixtures::AviMoviStart() - 8;
   struct Case {
     const char* what;
-    std::function<void(Spec&)> spec;
+    std::function<void(Layout&)> change;
     std::function<void(std::string&)> bytes;
     uint32_t error;
   } cases[] = {
-      {"MJPEG video", [](Spec& s) { s.videoHandler = "MJPG"; }, nullptr, kReaderBadArgument},
-      {"PCM audio", [](Spec& s) { s.audioHandler = "pcm "; }, nullptr, kReaderBadArgument},
-      {"no frame period", [](Spec& s) { s.usPerFrame = 0; }, nullptr, kReaderBadAviHeader},
+      {"MJPEG video", [](Layout& s) { s.videoHandler = "MJPG"; }, nullptr, kReaderBadArgument},
+      {"PCM audio", [](Layout& s) { s.audioHandler = "pcm "; }, nullptr, kReaderBadArgument},
+      {"no frame period", [](Layout& s) { s.usPerFrame = 0; }, nullptr, kReaderBadAviHeader},
       {"video header not 56 bytes", nullptr, [](std::string& f) { f[32 + 56 + 16] = 60; },
        kReaderBadAviHeader},
       {"movi size below 4", nullptr, [&](std::string& f) { putU32(f, moviSize, 2); },
@@ -243,10 +243,10 @@ TEST(AviFileReader, RefusesOtherCodecsAndUnusableLayouts) {
       {"cut short", nullptr, [](std::string& f) { f.resize(200); }, kReaderBadAviHeader},
   };
   for (const Case& c : cases) {
-    Spec spec;
-    spec.chunks = fixtures::AviChunks(4, 50, 2, true);
-    if (c.spec) c.spec(spec);
-    std::string file = fixtures::MakeAviFile(spec);
+    Layout layout;
+    layout.chunks = fixtures::AviChunks(4, 50, 2, true);
+    if (c.change) c.change(layout);
+    std::string file = fixtures::MakeAviFile(layout);
     if (c.bytes) c.bytes(file);
     uint32_t error = 0;
     EXPECT_FALSE(OpenAvi(file, &error)) << c.what;
@@ -255,9 +255,9 @@ TEST(AviFileReader, RefusesOtherCodecsAndUnusableLayouts) {
 }
 
 TEST(AviFileReader, SeeksToKeyFramesWithinTheDuration) {
-  fixtures::AviFileSpec spec;
-  spec.chunks = fixtures::AviChunks(100, 20, 10, true);  // 40 ms frames, key every 400 ms
-  auto reader = OpenAvi(fixtures::MakeAviFile(spec));
+  fixtures::AviFileLayout layout;
+  layout.chunks = fixtures::AviChunks(100, 20, 10, true);  // 40 ms frames, key every 400 ms
+  auto reader = OpenAvi(fixtures::MakeAviFile(layout));
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->DurationMs(), 3960u);
   EXPECT_EQ(reader->SeekMs(1000), 0);  // the key frame at 1200 ms
@@ -273,10 +273,10 @@ TEST(AviFileReader, SeeksToKeyFramesWithinTheDuration) {
 }
 
 TEST(AviFileReader, WithoutIndexPlaysButCannotSeek) {
-  fixtures::AviFileSpec spec;
-  spec.index = false;
-  spec.chunks = fixtures::AviChunks(3, 20, 1, false);
-  auto reader = OpenAvi(fixtures::MakeAviFile(spec));
+  fixtures::AviFileLayout layout;
+  layout.index = false;
+  layout.chunks = fixtures::AviChunks(3, 20, 1, false);
+  auto reader = OpenAvi(fixtures::MakeAviFile(layout));
   ASSERT_TRUE(reader);
   EXPECT_EQ(reader->SeekMs(0), -1);
   MediaFrame frame;
@@ -286,9 +286,9 @@ TEST(AviFileReader, WithoutIndexPlaysButCannotSeek) {
 }
 
 TEST(AviFileReader, EndsAtAChunkLongerThanTheBuffer) {
-  fixtures::AviFileSpec spec;
-  spec.chunks = fixtures::AviChunks(3, 20, 1, false);
-  std::string file = fixtures::MakeAviFile(spec);
+  fixtures::AviFileLayout layout;
+  layout.chunks = fixtures::AviChunks(3, 20, 1, false);
+  std::string file = fixtures::MakeAviFile(layout);
   const uint32_t huge = PB_FRAME_PAYLOAD_MAX + 1;
   std::memcpy(&file[fixtures::AviMoviStart() + 8 + 20 + 4], &huge, 4);
   auto reader = OpenAvi(file);

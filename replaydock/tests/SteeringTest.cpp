@@ -16,10 +16,10 @@ const std::string kFile = "2012_05_09\\10.0.0.5-80-1\\N1_080000_090000.264";
 
 // `frames` frames of 100 KB one second apart, each one indexed.
 std::string Recording(int frames) {
-  fixtures::StreamFileSpec spec;
-  spec.frames = fixtures::VideoFrames(frames, 100 * 1024, 1000, 1);
-  spec.durationMs = uint32_t(frames) * 1000;
-  return fixtures::MakeStreamFile(spec);
+  fixtures::StreamFileLayout layout;
+  layout.frames = fixtures::VideoFrames(frames, 100 * 1024, 1000, 1);
+  layout.durationMs = uint32_t(frames) * 1000;
+  return fixtures::MakeStreamFile(layout);
 }
 
 class SteeringTest : public ::testing::Test {

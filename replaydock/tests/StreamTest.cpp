@@ -32,20 +32,20 @@ class StreamTest : public ::testing::Test {
   std::unique_ptr<Session> session_;
 };
 
-fixtures::StreamFileSpec Recording(int frames, size_t size, uint32_t durationMs) {
-  fixtures::StreamFileSpec spec;
-  spec.frames = fixtures::VideoFrames(frames, size, durationMs / uint32_t(frames), 10);
-  spec.durationMs = durationMs;
-  return spec;
+fixtures::StreamFileLayout Recording(int frames, size_t size, uint32_t durationMs) {
+  fixtures::StreamFileLayout layout;
+  layout.frames = fixtures::VideoFrames(frames, size, durationMs / uint32_t(frames), 10);
+  layout.durationMs = durationMs;
+  return layout;
 }
 
 }  // namespace
 
 TEST_F(StreamTest, PlaysAndDownloadsAStreamFileByteForByteUpToItsTrailer) {
-  fixtures::StreamFileSpec spec = Recording(50, 3000, 10000);
-  spec.frames[7].magic = PB_MAGIC_AUDIO;
-  spec.frames[8].magic = "ABCD";
-  const std::string file = fixtures::MakeStreamFile(spec);
+  fixtures::StreamFileLayout layout = Recording(50, 3000, 10000);
+  layout.frames[7].magic = PB_MAGIC_AUDIO;
+  layout.frames[8].magic = "ABCD";
+  const std::string file = fixtures::MakeStreamFile(layout);
   ASSERT_TRUE(WriteStoreFile(kDay + "N1_080000_090000.264", file));
   for (bool download : {false, true}) {
     PlaybackClient stream(host_->Port());
@@ -65,9 +65,9 @@ TEST_F(StreamTest, PlaysAndDownloadsAStreamFileByteForByteUpToItsTrailer) {
 }
 
 TEST_F(StreamTest, ConvertsAnAviRecordingToStreamFrames) {
-  fixtures::AviFileSpec spec;
-  spec.chunks = fixtures::AviChunks(5, 2000, 2, true);
-  ASSERT_TRUE(WriteStoreFile(kDay + "A1_080000_090000.avi", fixtures::MakeAviFile(spec)));
+  fixtures::AviFileLayout layout;
+  layout.chunks = fixtures::AviChunks(5, 2000, 2, true);
+  ASSERT_TRUE(WriteStoreFile(kDay + "A1_080000_090000.avi", fixtures::MakeAviFile(layout)));
   PlaybackClient stream(host_->Port());
   ASSERT_EQ(stream.OpenByName(StorePath(kDay + "A1_080000_090000.avi")).argument, uint32_t(PB_OK));
   StreamFileHeader header{};
@@ -82,11 +82,11 @@ TEST_F(StreamTest, ConvertsAnAviRecordingToStreamFrames) {
     EXPECT_EQ(std::string(video.header.magic, 4), "HXVF");
     EXPECT_EQ(video.header.timeMs, uint32_t(40 * (i + 1)));
     EXPECT_EQ(video.header.flag, i % 2 == 0 ? 1u : 0u);
-    EXPECT_EQ(video.payload, spec.chunks[size_t(2 * i)].data);
+    EXPECT_EQ(video.payload, layout.chunks[size_t(2 * i)].data);
     ASSERT_TRUE(stream.ReadFrame(&audio));
     EXPECT_EQ(std::string(audio.header.magic, 4), "HXAF");
     EXPECT_EQ(audio.header.timeMs, uint32_t(20 * (i + 1)));
-    EXPECT_EQ(audio.payload, std::string("\x00\x01\x14\x00", 4) + spec.chunks[size_t(2 * i + 1)].data);
+    EXPECT_EQ(audio.payload, std::string("\x00\x01\x14\x00", 4) + layout.chunks[size_t(2 * i + 1)].data);
   }
   EXPECT_TRUE(stream.WaitForClose());
 }
@@ -167,12 +167,12 @@ TEST_F(StreamTest, AFileOfAnotherKindOrNoFileEndsTheStreamAfterTheReply) {
 TEST_F(StreamTest, ByTimeStreamsTrimTheWindowAndSkipFilesOfAnotherSize) {
   // 08:00-09:00 in 100 frames of 36 s; the window 08:30-08:45 starts at 50% and ends at 75%.
   const size_t frameSize = 40000;
-  fixtures::StreamFileSpec first = Recording(100, frameSize, 3600000);
+  fixtures::StreamFileLayout first = Recording(100, frameSize, 3600000);
   for (auto& frame : first.frames) frame.indexed = true;
   const std::string firstFile = fixtures::MakeStreamFile(first);
   ASSERT_TRUE(WriteStoreFile(kDay + "N1_080000_090000.264", firstFile));
   // Then 09:00-09:10 in another picture size.
-  fixtures::StreamFileSpec other = Recording(10, 4000, 1000);
+  fixtures::StreamFileLayout other = Recording(10, 4000, 1000);
   other.width = 1280;
   ASSERT_TRUE(WriteStoreFile(kDay + "N1_090000_091000.264", fixtures::MakeStreamFile(other)));
 
@@ -205,11 +205,11 @@ TEST_F(StreamTest, ByTimeStreamsTrimTheWindowAndSkipFilesOfAnotherSize) {
 TEST(ListedPathTest, APathTheHostListedMayBePlayedByName) {
   testing_support::TempDir folder;
   const std::string path = folder.File("N1_080000_090000.264");
-  fixtures::StreamFileSpec spec;
-  spec.frames = fixtures::VideoFrames(3, 100, 40, 1);
-  spec.trailer = false;
-  spec.padding = PB_TRAILER_BYTES;
-  ASSERT_TRUE(testing_support::WriteFileBytes(path, fixtures::MakeStreamFile(spec)));
+  fixtures::StreamFileLayout layout;
+  layout.frames = fixtures::VideoFrames(3, 100, 40, 1);
+  layout.trailer = false;
+  layout.padding = PB_TRAILER_BYTES;
+  ASSERT_TRUE(testing_support::WriteFileBytes(path, fixtures::MakeStreamFile(layout)));
   HostProcess host(AccountFlags({"--record", path}));
   ASSERT_TRUE(host.Ready());
   Session session(host.Port());

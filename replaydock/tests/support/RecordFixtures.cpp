@@ -43,20 +43,20 @@ std::vector<StreamFrame> VideoFrames(int count, size_t size, uint32_t stepMs, in
   return frames;
 }
 
-uint64_t StreamFrameOffset(const StreamFileSpec& spec, size_t index) {
+uint64_t StreamFrameOffset(const StreamFileLayout& layout, size_t index) {
   uint64_t offset = sizeof(StreamFileHeader);
-  for (size_t i = 0; i < index; ++i) offset += 16 + spec.frames[i].payload.size();
+  for (size_t i = 0; i < index; ++i) offset += 16 + layout.frames[i].payload.size();
   return offset;
 }
 
-std::string MakeStreamFile(const StreamFileSpec& spec) {
+std::string MakeStreamFile(const StreamFileLayout& layout) {
   std::string out;
   PutId(out, PB_MAGIC_FILE);
-  PutU32(out, spec.width);
-  PutU32(out, spec.height);
-  PutU32(out, spec.flag);
+  PutU32(out, layout.width);
+  PutU32(out, layout.height);
+  PutU32(out, layout.flag);
   std::vector<FrameIndexEntry> index;
-  for (const StreamFrame& frame : spec.frames) {
+  for (const StreamFrame& frame : layout.frames) {
     if (frame.indexed) index.push_back({uint32_t(out.size()), frame.timeMs});
     PutId(out, frame.magic);
     PutU32(out, uint32_t(frame.payload.size()));
@@ -64,11 +64,11 @@ std::string MakeStreamFile(const StreamFileSpec& spec) {
     PutU32(out, frame.flag);
     out += frame.payload;
   }
-  out.append(spec.padding, '\0');
-  if (!spec.trailer) return out;
+  out.append(layout.padding, '\0');
+  if (!layout.trailer) return out;
   PutId(out, PB_MAGIC_INDEX);
   PutU32(out, 0);
-  PutU32(out, spec.durationMs);
+  PutU32(out, layout.durationMs);
   PutU32(out, 0);
   index.resize(PB_INDEX_ENTRIES, FrameIndexEntry{0, 0});
   out.append(reinterpret_cast<const char*>(index.data()), PB_INDEX_BYTES);
@@ -95,10 +95,10 @@ std::vector<AviChunk> AviChunks(int count, size_t size, int keyEvery, bool audio
 
 uint64_t AviMoviStart() { return kMoviStart; }
 
-std::string MakeAviFile(const AviFileSpec& spec) {
+std::string MakeAviFile(const AviFileLayout& layout) {
   std::string movi;
   std::string idx1;
-  for (const AviChunk& chunk : spec.chunks) {
+  for (const AviChunk& chunk : layout.chunks) {
     const uint32_t offset = uint32_t(kMoviStart + movi.size());
     const std::string id = chunk.video ? "00dc" : "01wb";
     PutId(movi, id);
@@ -121,9 +121,9 @@ std::string MakeAviFile(const AviFileSpec& spec) {
   PutU32(out, 56);
   // Main header.
   std::string avih(56, '\0');
-  std::memcpy(&avih[0], &spec.usPerFrame, 4);
-  std::memcpy(&avih[32], &spec.width, 4);
-  std::memcpy(&avih[36], &spec.height, 4);
+  std::memcpy(&avih[0], &layout.usPerFrame, 4);
+  std::memcpy(&avih[32], &layout.width, 4);
+  std::memcpy(&avih[36], &layout.height, 4);
   out += avih;
   // Video stream list.
   PutId(out, "LIST");
@@ -131,7 +131,7 @@ std::string MakeAviFile(const AviFileSpec& spec) {
   PutId(out, "strl");
   PutId(out, "strh");
   PutU32(out, 56);
-  out += StreamHeaderBody("vids", spec.videoHandler);
+  out += StreamHeaderBody("vids", layout.videoHandler);
   PutId(out, "strf");
   PutU32(out, 40);
   out.append(40, '\0');
@@ -141,16 +141,16 @@ std::string MakeAviFile(const AviFileSpec& spec) {
   PutId(out, "strl");
   PutId(out, "strh");
   PutU32(out, 56);
-  out += StreamHeaderBody("auds", spec.audioHandler);
+  out += StreamHeaderBody("auds", layout.audioHandler);
   PutId(out, "strf");
   PutU32(out, 18);
   out.append(18, '\0');
   // "movi", then the index.
   PutId(out, "LIST");
-  PutU32(out, spec.index ? uint32_t(4 + movi.size()) : 0);
+  PutU32(out, layout.index ? uint32_t(4 + movi.size()) : 0);
   PutId(out, "movi");
   out += movi;
-  if (spec.index) {
+  if (layout.index) {
     PutId(out, "idx1");
     PutU32(out, uint32_t(idx1.size()));
     out += idx1;

@@ -18,7 +18,7 @@ struct StreamFrame {
   bool indexed = false;  // listed in the trailer's index
 };
 
-struct StreamFileSpec {
+struct StreamFileLayout {
   uint32_t width = 640;
   uint32_t height = 480;
   uint32_t flag = 0;
@@ -33,10 +33,10 @@ struct StreamFileSpec {
 // indexed and flagged as a key frame; each payload tells its number in its first bytes.
 std::vector<StreamFrame> VideoFrames(int count, size_t size, uint32_t stepMs, int keyEvery);
 
-std::string MakeStreamFile(const StreamFileSpec& spec);
+std::string MakeStreamFile(const StreamFileLayout& layout);
 
 // The offset of frame `index` in a file made by MakeStreamFile.
-uint64_t StreamFrameOffset(const StreamFileSpec& spec, size_t index);
+uint64_t StreamFrameOffset(const StreamFileLayout& layout, size_t index);
 
 struct AviChunk {
   bool video = true;
@@ -44,7 +44,7 @@ struct AviChunk {
   bool key = false;  // video: index flag 0x10
 };
 
-struct AviFileSpec {
+struct AviFileLayout {
   uint32_t usPerFrame = 40000;
   uint32_t width = 352;
   uint32_t height = 288;
@@ -58,7 +58,7 @@ struct AviFileSpec {
 // audio chunk after every video chunk when `audio`.
 std::vector<AviChunk> AviChunks(int count, size_t size, int keyEvery, bool audio);
 
-std::string MakeAviFile(const AviFileSpec& spec);
+std::string MakeAviFile(const AviFileLayout& layout);
 
 // Where the first chunk header of "movi" lies in a file made by MakeAviFile.
 uint64_t AviMoviStart();
