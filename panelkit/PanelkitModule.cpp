@@ -2,7 +2,7 @@
 // or the background bitmaps finds them after the program's own.
 #include "panelkit/PanelkitModule.h"
 
-#include "mfc/ResourceChain.h"
+#include "mfc/app/ResourceChain.h"
 
 namespace {
 HINSTANCE g_module = nullptr;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "panelkit/CMyAdoFile.h"
-#include "panelkit/CPublicSet.h"
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/CMyAdoFile.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/DB_HMUTEX.h"
 
 namespace {
 

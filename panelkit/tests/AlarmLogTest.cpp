@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "RecordFiles.h"
-#include "panelkit/CMyAdoFile.h"
-#include "panelkit/CPublicSet.h"
+#include "panelkit/records/CMyAdoFile.h"
+#include "panelkit/records/CPublicSet.h"
 
 namespace panelkit_test {
 namespace {

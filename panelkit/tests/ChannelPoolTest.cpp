@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "panelkit/CPlayStateSet.h"
-#include "panelkit/CPublicSet.h"
-#include "panelkit/CSch_dataSet.h"
+#include "panelkit/records/CPlayStateSet.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/CSch_dataSet.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "TestModule.h"
-#include "panelkit/CPublicSet.h"
-#include "panelkit/CTRXM_SDKSet.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/CTRXM_SDKSet.h"
 #include "support/TempDir.h"
 
 namespace {

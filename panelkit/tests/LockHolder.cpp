@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/DB_HMUTEX.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) return 2;

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "RecordFiles.h"
-#include "panelkit/CRecordFileLock.h"
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/CRecordFileLock.h"
+#include "panelkit/records/DB_HMUTEX.h"
 
 namespace panelkit_test {
 namespace {

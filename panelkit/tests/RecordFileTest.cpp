@@ -6,9 +6,9 @@
 #include <string>
 
 #include "RecordFiles.h"
-#include "panelkit/CItemData.h"
-#include "panelkit/CMyAdoFile.h"
-#include "panelkit/CPublicSet.h"
+#include "panelkit/records/CItemData.h"
+#include "panelkit/records/CMyAdoFile.h"
+#include "panelkit/records/CPublicSet.h"
 
 namespace panelkit_test {
 namespace {

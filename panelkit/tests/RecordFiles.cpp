@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "panelkit/CPublicSet.h"
+#include "panelkit/records/CPublicSet.h"
 
 namespace panelkit_test {
 

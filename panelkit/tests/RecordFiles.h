@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/DB_HMUTEX.h"
 #include "support/TempDir.h"
 
 namespace panelkit_test {

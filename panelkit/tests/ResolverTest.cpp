@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "http_redirect/FakeHttpServer.h"
-#include "panelkit/CPublicSet.h"
+#include "panelkit/records/CPublicSet.h"
 #include "panelkit/CQivDomainToIP.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mfc/MfcWindows.h"
-#include "panelkit/CNewView.h"
+#include "panelkit/skin/CNewView.h"
 #include "support/WindowCapture.h"
 
 namespace {

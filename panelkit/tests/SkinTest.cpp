@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "mfc/MfcWindows.h"
-#include "panelkit/ButtonRectMath.h"
-#include "panelkit/CButtonRect.h"
-#include "panelkit/CMytipDlg.h"
-#include "panelkit/CNewDialog.h"
-#include "panelkit/CNewView.h"
+#include "panelkit/skin/ButtonRectMath.h"
+#include "panelkit/skin/CButtonRect.h"
+#include "panelkit/skin/CMytipDlg.h"
+#include "panelkit/skin/CNewDialog.h"
+#include "panelkit/skin/CNewView.h"
 #include "support/WindowCapture.h"
 #include "support/WindowDriver.h"
 #include "SkinIds.h"

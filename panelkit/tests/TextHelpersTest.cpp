@@ -4,8 +4,8 @@
 #include <string>
 
 #include "RecordFiles.h"
-#include "panelkit/CMyAdoFile.h"
-#include "panelkit/CPublicSet.h"
+#include "panelkit/records/CMyAdoFile.h"
+#include "panelkit/records/CPublicSet.h"
 
 namespace panelkit_test {
 namespace {

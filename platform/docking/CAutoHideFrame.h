@@ -3,7 +3,7 @@
 // its frame edge, the views take the room back, and a click on the tab docks the bar again.
 // It also offers the docking calls of a frame: EnableDocking, DockControlBar, FloatControlBar.
 #include "docking/CAutoHideTabStrip.h"
-#include "mfc/CFrameWnd.h"
+#include "mfc/docview/CFrameWnd.h"
 
 class CDockPageBar;
 class CSizingControlBar;

@@ -5,9 +5,9 @@
 
 #include "docking/CAutoHideFrame.h"
 #include "docking/CDockPageBar.h"
-#include "mfc/CDC.h"
-#include "mfc/CPaintDC.h"
-#include "mfc/TextEdge.h"
+#include "mfc/gdi/CDC.h"
+#include "mfc/gdi/CPaintDC.h"
+#include "mfc/core/TextEdge.h"
 
 BEGIN_MESSAGE_MAP(CAutoHideTabStrip, CControlBar)
   ON_WM_PAINT()

@@ -3,7 +3,7 @@
 // written along the strip; a click on a tab restores its bar.
 #include <vector>
 
-#include "mfc/CControlBar.h"
+#include "mfc/docview/CControlBar.h"
 
 class CAutoHideFrame;
 class CDockPageBar;

@@ -3,7 +3,7 @@
 #include "docking/CSizingControlBar.h"
 #include <cstdlib>
 
-#include "mfc/CFrameWnd.h"
+#include "mfc/docview/CFrameWnd.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The small top-level frame a floating bar sits in: a tool-window caption with the bar's
 // title and a system menu; the bar fills its client area. Closing it hides the bar; a double
 // click on its caption, or moving it onto the dock site's edge, docks the bar again.
-#include "mfc/CWnd.h"
+#include "mfc/window/CWnd.h"
 
 class CSizingControlBar;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "mfc/CBrush.h"
-#include "mfc/CDC.h"
-#include "mfc/CFrameWnd.h"
-#include "mfc/CWindowDC.h"
-#include "mfc/TextEdge.h"
+#include "mfc/gdi/CBrush.h"
+#include "mfc/gdi/CDC.h"
+#include "mfc/docview/CFrameWnd.h"
+#include "mfc/gdi/CWindowDC.h"
+#include "mfc/core/TextEdge.h"
 
 namespace {
 

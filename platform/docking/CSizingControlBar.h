@@ -7,7 +7,7 @@
 // dragging the strip away. Docking again: DockBar, a double click on the floating frame's
 // caption, or moving that frame onto the dock edge.
 #include "docking/CFloatingBarFrame.h"
-#include "mfc/CControlBar.h"
+#include "mfc/docview/CControlBar.h"
 
 class CFrameWnd;
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "mfc/CDC.h"
-#include "mfc/TextEdge.h"
+#include "mfc/gdi/CDC.h"
+#include "mfc/core/TextEdge.h"
 
 BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_PAINT()

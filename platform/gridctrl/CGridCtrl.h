@@ -13,8 +13,8 @@
 
 #include "gridctrl/CGridInPlaceEdit.h"
 #include "gridctrl/GridTypes.h"
-#include "mfc/CImageList.h"
-#include "mfc/CWnd.h"
+#include "mfc/gdi/CImageList.h"
+#include "mfc/window/CWnd.h"
 
 class CGridCtrl : public CWnd {
  public:

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "gridctrl/CGridCtrl.h"
-#include "mfc/CBitmap.h"
-#include "mfc/CDC.h"
-#include "mfc/CPaintDC.h"
-#include "mfc/CPen.h"
-#include "mfc/TextEdge.h"
+#include "mfc/gdi/CBitmap.h"
+#include "mfc/gdi/CDC.h"
+#include "mfc/gdi/CPaintDC.h"
+#include "mfc/gdi/CPen.h"
+#include "mfc/core/TextEdge.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The edit box a grid puts over a cell while its text is edited. Enter, Tab and leaving the box
 // commit, Escape drops the change; the box tells its grid by a posted message, so the grid
 // takes it down outside the box's own message handling.
-#include "mfc/CEdit.h"
+#include "mfc/controls/CEdit.h"
 
 // Posted to the grid: wParam the edit's generation, lParam 1 to keep the text, 0 to drop it.
 constexpr UINT WM_GRID_EDIT_ENDED = WM_APP + 0x3A0;

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "mfc/AfxRes.h"
-#include "mfc/CBrush.h"
-#include "mfc/CDC.h"
-#include "mfc/TextEdge.h"
-#include "mfc/ToolBarResource.h"
+#include "mfc/gdi/CBrush.h"
+#include "mfc/gdi/CDC.h"
+#include "mfc/core/TextEdge.h"
+#include "mfc/docview/ToolBarResource.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "mfc/CImageList.h"
-#include "mfc/CMenu.h"
-#include "mfc/CSize.h"
+#include "mfc/gdi/CImageList.h"
+#include "mfc/gdi/CMenu.h"
+#include "mfc/core/CSize.h"
 
 class COwnerMenu : public CMenu {
  public:

@@ -6,7 +6,7 @@
 #include "PlayerFixture.h"
 #include "app/PlayerLang.h"
 #include "app/QivPlayerDoc.h"
-#include "mfc/CSplitterWnd.h"
+#include "mfc/docview/CSplitterWnd.h"
 #include "support/WindowCapture.h"
 #include "support/WindowDriver.h"
 #include "views/PlayCtrlView.h"

@@ -1,4 +1,4 @@
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 #include <gtest/gtest.h>
 

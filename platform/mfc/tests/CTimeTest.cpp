@@ -1,4 +1,4 @@
-#include "mfc/CTime.h"
+#include "mfc/core/CTime.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "mfc/CMapStringToOb.h"
-#include "mfc/CStringArray.h"
+#include "mfc/core/CMapStringToOb.h"
+#include "mfc/core/CStringArray.h"
 
 namespace {
 

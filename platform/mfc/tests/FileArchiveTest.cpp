@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "mfc/CArchive.h"
-#include "mfc/CFile.h"
+#include "mfc/core/CArchive.h"
+#include "mfc/core/CFile.h"
 #include "support/TempDir.h"
 
 namespace {

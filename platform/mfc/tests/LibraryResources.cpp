@@ -2,7 +2,7 @@
 // Panelkit and tolvakit do.
 #include <windows.h>
 
-#include "mfc/ResourceChain.h"
+#include "mfc/app/ResourceChain.h"
 
 extern "C" __declspec(dllexport) HINSTANCE TestLibraryModule();
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 
 CPlayerLang g_playerLang;
 

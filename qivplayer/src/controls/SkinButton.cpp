@@ -1,6 +1,6 @@
 #include "controls/SkinButton.h"
 
-#include "mfc/ResourceChain.h"
+#include "mfc/app/ResourceChain.h"
 
 BEGIN_MESSAGE_MAP(CSkinButton, CButton)
   ON_WM_MOUSEMOVE()

@@ -1,7 +1,7 @@
 #include "controls/SkinSlider.h"
 
 #include "controls/SliderMapping.h"
-#include "mfc/ResourceChain.h"
+#include "mfc/app/ResourceChain.h"
 
 BEGIN_MESSAGE_MAP(CSkinSlider, CStatic)
   ON_WM_PAINT()

@@ -1,7 +1,7 @@
 #pragma once
 // The account record's older password digest: MD5 whose padding carries a word after the 0x80
 // byte. Records written in that form are still accepted once, then rewritten in the salted form.
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 class CMd5Digest {
  public:

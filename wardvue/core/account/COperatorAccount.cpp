@@ -4,7 +4,7 @@
 
 #include "account/CMd5Digest.h"
 #include "account/PasswordHash.h"
-#include "panelkit/CPublicSet.h"
+#include "panelkit/records/CPublicSet.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // go through this class; the password itself is never stored, shown or logged.
 #include <string>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 class COperatorAccount {
  public:

@@ -1,6 +1,6 @@
 #include "app/AppGlobals.h"
 
-#include "panelkit/CSch_dataSet.h"
+#include "panelkit/records/CSch_dataSet.h"
 
 CString g_appDir;
 CString g_appTitle = "Wardvue Station";

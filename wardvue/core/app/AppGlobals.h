@@ -2,7 +2,7 @@
 // Process-wide state of the client that start-up sets.
 #include <windows.h>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 #include "language/CLanguage.h"
 

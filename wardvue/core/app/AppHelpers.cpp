@@ -6,7 +6,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/ClientMessageBox.h"
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 #include "settings/SystemSettings.h"
 
 void GetAppDirectory(CString& folder) {

@@ -2,7 +2,7 @@
 // Helpers of the start-up that other parts of the client use.
 #include <windows.h>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 // The program folder: the executable's path up to and including its last backslash.
 void GetAppDirectory(CString& folder);

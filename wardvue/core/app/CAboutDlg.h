@@ -1,6 +1,6 @@
 #pragma once
 // The About box: the program's version under its icon, texts in the operator's language.
-#include "mfc/CDialog.h"
+#include "mfc/window/CDialog.h"
 
 class CAboutDlg : public CDialog {
  public:

@@ -5,7 +5,7 @@
 // program itself.
 #include <windows.h>
 
-#include "mfc/CWinApp.h"
+#include "mfc/app/CWinApp.h"
 
 class CMainFrame;
 

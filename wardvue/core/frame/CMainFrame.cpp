@@ -3,8 +3,8 @@
 #include "app/AppGlobals.h"
 #include "app/CAboutDlg.h"
 #include "app/ClientMessages.h"
-#include "mfc/CMenu.h"
-#include "mfc/CWinApp.h"
+#include "mfc/gdi/CMenu.h"
+#include "mfc/app/CWinApp.h"
 #include "res/resource.h"
 
 BEGIN_MESSAGE_MAP(CMainFrame, CWnd)

@@ -6,7 +6,7 @@
 // those the real frame keeps.
 #include <windows.h>
 
-#include "mfc/CWnd.h"
+#include "mfc/window/CWnd.h"
 #include "shell/CSystemTray.h"
 
 class CMainFrame : public CWnd {

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "helpers/ClientHelpers.h"
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 
 HWND FindWindowByTitle(const char* text) {
   if (!text) return nullptr;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "helpers/ClientHelpers.h"
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 #include "settings/CIniFile.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 class CLanguage {
  public:

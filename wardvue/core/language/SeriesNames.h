@@ -1,6 +1,6 @@
 #pragma once
 // Series letters and their translated names, and the viewing accounts' user levels.
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 class CLanguage;
 

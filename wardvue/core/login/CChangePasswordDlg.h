@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 111: a new password for the station's account, typed twice. Changing asks for the old
 // password; setting the first password (no account yet) hides that field.
-#include "mfc/CDialog.h"
+#include "mfc/window/CDialog.h"
 #include "account/CLoginBackoff.h"
 
 class CChangePasswordDlg : public CDialog {

@@ -2,7 +2,7 @@
 // Dialog 110: the login at start-up (mode 0) and the screen lock (mode 1). In lock mode the
 // only way out is the account's password: Cancel and "Change password" are disabled, and
 // Escape, Cancel and closing are refused.
-#include "mfc/CDialog.h"
+#include "mfc/window/CDialog.h"
 #include "account/CLoginBackoff.h"
 
 class CLoginDlg : public CDialog {

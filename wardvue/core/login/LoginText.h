@@ -2,7 +2,7 @@
 // Shared by the login and password dialogs.
 #include <windows.h>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 namespace login_text {
 

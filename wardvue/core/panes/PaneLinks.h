@@ -6,7 +6,7 @@
 // serves to any thread (the video windows take their own lock around them).
 #include <windows.h>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 class CVideoPane;
 struct _stDEVINFO;

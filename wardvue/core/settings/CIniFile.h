@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 class CIniFile {
  public:

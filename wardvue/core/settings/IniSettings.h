@@ -1,7 +1,7 @@
 #pragma once
 // The operator's settings in "Wardvue.ini" (program folder), read once at start-up when the
 // file exists. Each global starts at its value for a missing file.
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 // [AutoAuthen]
 extern bool g_enableAuthen;   // login and the automatic lock

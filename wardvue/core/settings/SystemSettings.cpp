@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/AppHelpers.h"
-#include "panelkit/CPublicSet.h"
+#include "panelkit/records/CPublicSet.h"
 
 SystemSettings g_settings;
 CString& g_baseFolder = g_settings.dataFolder;

@@ -4,8 +4,8 @@
 // afterwards only the system settings dialog replaces g_settings, as a whole, on the UI thread.
 #include <cstdint>
 
-#include "mfc/CString.h"
-#include "mfc/CTime.h"
+#include "mfc/core/CString.h"
+#include "mfc/core/CTime.h"
 
 // CtrlBit flags, one check box each in the settings dialog.
 enum : uint8_t {

@@ -2,7 +2,7 @@
 
 #include <objbase.h>
 
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 
 namespace {
 

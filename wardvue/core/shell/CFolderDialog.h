@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "mfc/CString.h"
+#include "mfc/core/CString.h"
 
 class CFolderDialog {
  public:

@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 
 CSystemTray::~CSystemTray() {
   record_.hIcon = nullptr;

@@ -12,8 +12,8 @@
 #include "account/COperatorAccount.h"
 #include "account/PasswordHash.h"
 #include "RecordFolder.h"
-#include "panelkit/CPublicSet.h"
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/DB_HMUTEX.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "language/CLanguage.h"
 #include "language/SeriesNames.h"
-#include "mfc/TextEdge.h"
+#include "mfc/core/TextEdge.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "mfc/TextEdge.h"
-#include "panelkit/CPublicSet.h"
-#include "panelkit/DB_HMUTEX.h"
+#include "mfc/core/TextEdge.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/DB_HMUTEX.h"
 #include "settings/SystemSettings.h"
 #include "support/ProgramDriver.h"
 #include "support/TempDir.h"

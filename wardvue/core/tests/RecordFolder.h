@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "panelkit/CPublicSet.h"
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/DB_HMUTEX.h"
 #include "settings/SystemSettings.h"
 #include "support/TempDir.h"
 

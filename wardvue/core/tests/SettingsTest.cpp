@@ -7,8 +7,8 @@
 #include <string>
 
 #include "RecordFolder.h"
-#include "panelkit/CPublicSet.h"
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/DB_HMUTEX.h"
 #include "settings/CIniFile.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "panelkit/CPublicSet.h"
-#include "panelkit/DB_HMUTEX.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/DB_HMUTEX.h"
 #include "settings/SystemSettings.h"
 
 namespace {

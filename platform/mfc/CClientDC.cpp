@@ -1,9 +1,0 @@
-#include "mfc/CClientDC.h"
-
-#include "mfc/CWnd.h"
-
-IMPLEMENT_DYNAMIC(CClientDC, CDC)
-
-CClientDC::CClientDC(CWnd* window) : m_hWnd(window->GetSafeHwnd()) { Attach(::GetDC(m_hWnd)); }
-
-CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
