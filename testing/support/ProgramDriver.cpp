@@ -3,17 +3,13 @@
 #include <vector>
 
 #include "support/WindowDriver.h"
+#include "text/WideText.h"
 
 namespace testing_support {
 
-namespace {
+using wvtext::WideFromUtf8;
 
-std::wstring Wide(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(length, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-  return wide;
-}
+namespace {
 
 struct WindowSearch {
   DWORD processId;
@@ -50,11 +46,11 @@ ProgramProcess::~ProgramProcess() {
 }
 
 bool ProgramProcess::Start(const std::string& folder, const std::string& program, const std::string& arguments) {
-  std::wstring command = L"\"" + Wide(folder + program) + L"\"";
-  if (!arguments.empty()) command += L" " + Wide(arguments);
+  std::wstring command = L"\"" + WideFromUtf8(folder + program) + L"\"";
+  if (!arguments.empty()) command += L" " + WideFromUtf8(arguments);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
-  return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, Wide(folder).c_str(), &startup,
+  return CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, WideFromUtf8(folder).c_str(), &startup,
                         &process_) != FALSE;
 }
 
@@ -79,7 +75,7 @@ void ProgramProcess::End() {
 }
 
 HWND ProgramProcess::WaitForWindow(const std::string& titlePart, DWORD timeoutMs, const wchar_t* className) const {
-  WindowSearch search = {process_.dwProcessId, Wide(titlePart), className, true, nullptr};
+  WindowSearch search = {process_.dwProcessId, WideFromUtf8(titlePart), className, true, nullptr};
   WaitFor(
       [&] {
         search.found = nullptr;
@@ -99,7 +95,7 @@ HWND ProgramProcess::AnyWindow() const {
 std::string ReadUserRegistryText(const std::string& key, const std::string& value) {
   wchar_t text[1024] = {};
   DWORD size = sizeof text - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CURRENT_USER, Wide(key).c_str(), Wide(value).c_str(), RRF_RT_REG_SZ, nullptr, text, &size) !=
+  if (RegGetValueW(HKEY_CURRENT_USER, WideFromUtf8(key).c_str(), WideFromUtf8(value).c_str(), RRF_RT_REG_SZ, nullptr, text, &size) !=
       ERROR_SUCCESS) {
     return std::string();
   }
@@ -109,7 +105,7 @@ std::string ReadUserRegistryText(const std::string& key, const std::string& valu
   return utf8;
 }
 
-void DeleteUserRegistryKey(const std::string& key) { RegDeleteTreeW(HKEY_CURRENT_USER, Wide(key).c_str()); }
+void DeleteUserRegistryKey(const std::string& key) { RegDeleteTreeW(HKEY_CURRENT_USER, WideFromUtf8(key).c_str()); }
 
 std::string ThisProgramFolder() {
   char path[MAX_PATH] = {};
@@ -120,12 +116,12 @@ std::string ThisProgramFolder() {
 
 bool CopyFolderFiles(const std::string& from, const std::string& to) {
   WIN32_FIND_DATAW found = {};
-  HANDLE search = FindFirstFileW(Wide(from + "*").c_str(), &found);
+  HANDLE search = FindFirstFileW(WideFromUtf8(from + "*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   bool copied = true;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    copied = CopyFileW((Wide(from) + found.cFileName).c_str(), (Wide(to) + found.cFileName).c_str(), FALSE) && copied;
+    copied = CopyFileW((WideFromUtf8(from) + found.cFileName).c_str(), (WideFromUtf8(to) + found.cFileName).c_str(), FALSE) && copied;
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return copied;

@@ -3,18 +3,13 @@
 #include <thread>
 #include <vector>
 
+#include "text/WideText.h"
+
 namespace testing_support {
 
-namespace {
+using wvtext::WideFromUtf8;
 
-std::wstring Wide(const char* utf8) {
-  if (!utf8 || !*utf8) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], length);
-  wide.resize(static_cast<size_t>(length - 1));
-  return wide;
-}
+namespace {
 
 struct Search {
   const wchar_t* className;
@@ -71,7 +66,7 @@ HWND WaitForThreadWindow(DWORD threadId, const wchar_t* className, DWORD timeout
 }
 
 void SetText(HWND window, const char* utf8) {
-  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Wide(utf8).c_str()));
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(WideFromUtf8(utf8).c_str()));
 }
 
 std::string GetText(HWND window) {

@@ -5,20 +5,15 @@
 #include <ctime>
 
 #include "LogSink.h"
+#include "text/WideText.h"
 
 namespace tolvakit {
+
+using wvtext::WideFromUtf8;
 
 namespace {
 
 unsigned Address(const void* pointer) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(pointer)); }
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], length);
-  return wide;
-}
 
 }  // namespace
 
@@ -48,7 +43,7 @@ int CVideoRender::SetStretch(int stretch) {
 
 int CVideoRender::SetOsd(int enabled, const std::string& text, COLORREF textColour, COLORREF background) {
   osdEnabled_ = enabled;
-  osdText_ = Wide(text);
+  osdText_ = WideFromUtf8(text);
   osdTextColour_ = textColour;
   osdBackground_ = background;
   return 0;
