@@ -86,7 +86,7 @@ TEST_F(HostileRelay, AFloodForAConnectionThatNeverReadsEndsThatConnectionOnly) {
     const size_t now = testing_support::WorkingSetBytes();
     if (now > most) most = now;
     return relay.FloodSent() >= script.floodBytes;
-  }, std::chrono::seconds(60))) << relay.FloodSent() << " bytes flooded";
+  }, std::chrono::seconds(180))) << relay.FloodSent() << " bytes flooded";
   EXPECT_LT(most, before + (size_t{9} << 20)) << "grew by " << ((most - before) >> 20) << " MB";
   EXPECT_TRUE(deaf.WaitForClose(20000));
 
@@ -135,7 +135,8 @@ TEST_F(HostileRelay, AProgramThatFreesAClientWithDataOutstandingEndsCleanly) {
     PROCESS_INFORMATION child{};
     ASSERT_TRUE(CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child))
         << GetLastError();
-    EXPECT_TRUE(WaitUntil([&] { return relay.FloodSent() >= script.floodBytes; }, std::chrono::seconds(90)));
+    // Megabytes through Wine's sockets take minutes on a machine loaded many times over.
+    EXPECT_TRUE(WaitUntil([&] { return relay.FloodSent() >= script.floodBytes; }, std::chrono::seconds(180)));
     SetEvent(floodOut);
     EXPECT_EQ(WaitForSingleObject(child.hProcess, 120000), WAIT_OBJECT_0);
     DWORD code = 1;

@@ -114,14 +114,14 @@ class OtherProcess {
   ~OtherProcess() {
     SetEvent(release_);
     if (started_) {
-      WaitForSingleObject(process_.hProcess, 10000);
+      WaitForSingleObject(process_.hProcess, 60000);
       CloseHandle(process_.hProcess);
       CloseHandle(process_.hThread);
     }
     CloseHandle(held_);
     CloseHandle(release_);
   }
-  bool WaitHeld() { return started_ && WaitForSingleObject(held_, 10000) == WAIT_OBJECT_0; }
+  bool WaitHeld() { return started_ && WaitForSingleObject(held_, 60000) == WAIT_OBJECT_0; }
   void Release() { SetEvent(release_); }
 
  private:

@@ -24,6 +24,17 @@ using testing_support::TestWindow;
 
 namespace {
 
+// The processor time this thread has used. The bound on a costly picture is a bound on the work
+// done for it, which a loaded machine stretches in wall-clock time but not in processor time.
+uint64_t ThreadCpuMilliseconds() {
+  FILETIME created, ended, kernel, user;
+  GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+  const auto ticks = [](const FILETIME& t) {
+    return (uint64_t(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return (ticks(kernel) + ticks(user)) / 10000;
+}
+
 std::string Picture(uint32_t colour) {
   fakes::FrameStyle style;
   style.background = colour;
@@ -189,9 +200,9 @@ TEST_F(PictureOutput, CostlyPicturesAreRefusedWithinABoundedTime) {
   };
   Draw(Picture(0xFF0000));
   for (const auto& c : cases) {
-    const ULONGLONG start = GetTickCount64();
+    const uint64_t start = ThreadCpuMilliseconds();
     Draw(c.jpeg);
-    EXPECT_LT(GetTickCount64() - start, 1000u) << c.name;
+    EXPECT_LT(ThreadCpuMilliseconds() - start, 1000u) << c.name;
     EXPECT_EQ(output_.Width(), 640) << c.name;
     EXPECT_GT(Red(Middle()), 220) << c.name;
   }
