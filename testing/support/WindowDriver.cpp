@@ -110,7 +110,14 @@ INT_PTR RunModal(const std::function<INT_PTR()>& run,
     // Whatever the script did, the modal run must end within the wait.
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     while (IsWindow(dialog) && IsWindowVisible(dialog) && GetTickCount64() < deadline) Sleep(10);
-    if (HWND left = FindThreadWindow(owner, L"#32770")) PostMessageW(left, WM_CLOSE, 0, 0);
+    HWND left = FindThreadWindow(owner, L"#32770");
+    if (!left) return;
+    PostMessageW(left, WM_CLOSE, 0, 0);
+    // A dialog that refuses to close (a lock) after a script that failed half-way would keep
+    // the test waiting until the runner kills it, with its report lost: end the modal loop.
+    const ULONGLONG closeDeadline = GetTickCount64() + 5000;
+    while (IsWindow(left) && IsWindowVisible(left) && GetTickCount64() < closeDeadline) Sleep(10);
+    if (IsWindow(left) && IsWindowVisible(left)) PostThreadMessageW(owner, WM_QUIT, 0, 0);
   });
   const INT_PTR result = run();
   driver.join();

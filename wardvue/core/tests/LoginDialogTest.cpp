@@ -111,7 +111,8 @@ TEST_F(LoginDialogTest, RefusalsTheWaitAndASuccessfulLogin) {
 
     Attempt(dialog, "OP", "pw1");
     ASSERT_TRUE(WaitFor([&] { return BoxSaid("#0309"); }));
-    ASSERT_TRUE(WaitFor([&] { return !OkEnabled(dialog); }));
+    SendMessageW(dialog, WM_NULL, 0, 0);  // the attempt handled whole, OK held back
+    EXPECT_FALSE(OkEnabled(dialog));
     PostKey(Item(dialog, IDC_LOGIN_PASSWORD), VK_ESCAPE);
     ASSERT_TRUE(WaitFor([&] { return OkEnabled(dialog); })) << "OK comes back after the wait";
     EXPECT_TRUE(IsWindowVisible(dialog)) << "Escape is ignored";
@@ -140,6 +141,9 @@ TEST_F(LoginDialogTest, LockIsLeftOnlyWithThePassword) {
     // Nothing above ends the lock; an attempt queued behind them still finds the dialog.
     Attempt(dialog, "op", "wrong");
     ASSERT_TRUE(WaitFor([&] { return BoxSaid("#0309"); }));
+    // The refusal is said before OK is held back: let the dialog finish handling the attempt,
+    // or OK could be seen enabled just before the wait starts and the next press be ignored.
+    SendMessageW(dialog, WM_NULL, 0, 0);
     EXPECT_TRUE(IsWindowVisible(dialog));
     ASSERT_TRUE(WaitFor([&] { return OkEnabled(dialog); }));
     Attempt(dialog, "op", "pw1");
@@ -191,6 +195,7 @@ TEST_F(LoginDialogTest, ChangeRefusesAWrongOldPasswordAndReportsAFailedStore) {
     SetText(Item(dialog, IDC_CONFIRM_PASSWORD), "new");
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitFor([&] { return BoxSaid("#0309"); }));
+    SendMessageW(dialog, WM_NULL, 0, 0);  // the attempt handled whole, OK held back
     ASSERT_TRUE(WaitFor([&] { return OkEnabled(dialog); }));
 
     // A folder where the store writes its fresh file makes the store fail.
