@@ -43,7 +43,8 @@
 //   WARDVUE_SEAM_SEARCH_DESTINATION
 //                             "127.x.y.z:port": the LAN searches send their probes and network
 //                             settings there instead of to the LAN: the B-series module instead
-//                             of broadcasting to 255.255.255.255:10000, Scoutkit instead of
+//                             of broadcasting to 255.255.255.255:10000, the C-series module
+//                             instead of 255.255.255.255:9002, Scoutkit instead of
 //                             multicasting to its group. A value that is not a loopback address
 //                             with a port makes the searches send nothing at all.
 //   WARDVUE_SEAM_RECORD_MIN_FREE_MIB
@@ -58,11 +59,11 @@
 //                             much (never beyond the AVI writer's own 2 GiB limit) before the
 //                             recording goes on in a new file, so tests need not write 2 GiB.
 //   WARDVUE_SEAM_DIRECTDRAW_BLIT
-//                             "1" or "0": the L-series module's DirectDraw capability probe
-//                             answers yes (the driver has FOURCC and stretching blits) or no
-//                             without asking the display driver, which under Wine answers
-//                             differently from a real card. Any other value or unset: the driver
-//                             is asked.
+//                             "1" or "0": the DirectDraw capability probe of the L- and
+//                             C-series modules answers yes (the driver has FOURCC and
+//                             stretching blits) or no without asking the display driver, which
+//                             under Wine answers differently from a real card. Any other value
+//                             or unset: the driver is asked.
 //   WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR
 //                             a whole number N >= 1: the main client's own intervals (the lock
 //                             minutes, the alarm hold, the alarm-log delay, the wait after a

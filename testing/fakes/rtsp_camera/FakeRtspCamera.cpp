@@ -265,10 +265,26 @@ bool FakeRtspCamera::HandleInput(Connection& connection, int id, std::string& bu
     const std::string body = buffer.substr(blank + 4, whole - blank - 4);
     log_.Add(id, Channel::kHttp, buffer.substr(0, whole));
     buffer.erase(0, whole);
+    if (head.compare(0, 5, "GET /") == 0) {
+      WebPages pages;
+      {
+        std::lock_guard<std::mutex> hold(mutex_);
+        pages = webPages_;
+      }
+      if (pages) {
+        SendAll(connection.socket, pages(head));
+        return false;
+      }
+    }
     if (HasFault(RtspFault::kSilent)) continue;
     if (!Answer(connection, id, head, body)) return false;
   }
   return true;
+}
+
+void FakeRtspCamera::SetWebPages(WebPages pages) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  webPages_ = std::move(pages);
 }
 
 bool FakeRtspCamera::AccountIn(const std::string& request) const {

@@ -9,6 +9,7 @@
 #include <winsock2.h>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -63,6 +64,11 @@ class FakeRtspCamera {
   // Payloads of 320 mu-law bytes sent in turn, one every 40 ms.
   void SetAudioPayloads(std::vector<std::string> payloads);
   void SetFault(RtspFault fault, bool on);
+  // Plain HTTP requests ("GET /...") on the same port, as a camera's web server takes them: the
+  // request (logged like every other) is answered with what pages returns and the connection
+  // closed. Without pages they are answered as RTSP requests are.
+  using WebPages = std::function<std::string(const std::string& request)>;
+  void SetWebPages(WebPages pages);
 
   // A message of the camera's own with this "cmd=" body, to every session that subscribed.
   void Announce(const std::string& body);
@@ -113,6 +119,7 @@ class FakeRtspCamera {
   std::shared_ptr<const std::vector<std::vector<std::string>>> pictures_;  // payloads per picture
   std::vector<std::vector<std::string>> h264Units_;
   uint32_t faults_ = 0;
+  WebPages webPages_;
   std::unique_ptr<Settings> settings_;
   std::list<std::shared_ptr<Connection>> open_;
   std::list<std::thread> workers_;

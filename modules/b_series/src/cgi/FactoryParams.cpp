@@ -35,22 +35,22 @@ int ParseFactoryParams(const std::string& reply, FactoryConfig* record) {
   if (headerEnd == std::string::npos) return -3;
   const std::string body = reply.substr(headerEnd + 4);
   FactoryConfig read = *record;
-  CopyField(read.productId, ExtractCgiValue(body, "pid").c_str());
-  CopyField(read.modelId, ExtractCgiValue(body, "mid").c_str());
+  CopyField(read.productId, ExtractCgiValue(body, "pid", kCgiValuesDropDoubleQuotes).c_str());
+  CopyField(read.modelId, ExtractCgiValue(body, "mid", kCgiValuesDropDoubleQuotes).c_str());
   if constexpr (kLSeries) {
-    CopyField(read.serialNumber, ExtractCgiValue(body, "sn").c_str());
-    CopyField(read.macAddress, ExtractCgiValue(body, "mac").c_str());
+    CopyField(read.serialNumber, ExtractCgiValue(body, "sn", kCgiValuesDropDoubleQuotes).c_str());
+    CopyField(read.macAddress, ExtractCgiValue(body, "mac", kCgiValuesDropDoubleQuotes).c_str());
   }
-  CopyField(read.ddnsServer, ExtractCgiValue(body, "zk_ddns_svr").c_str());
-  read.ddnsPort = static_cast<int32_t>(std::strtol(ExtractCgiValue(body, "zk_ddns_port").c_str(), nullptr, 10));
-  const std::string interval = ExtractCgiValue(body, "zk_ddns_interval");
+  CopyField(read.ddnsServer, ExtractCgiValue(body, "zk_ddns_svr", kCgiValuesDropDoubleQuotes).c_str());
+  read.ddnsPort = static_cast<int32_t>(std::strtol(ExtractCgiValue(body, "zk_ddns_port", kCgiValuesDropDoubleQuotes).c_str(), nullptr, 10));
+  const std::string interval = ExtractCgiValue(body, "zk_ddns_interval", kCgiValuesDropDoubleQuotes);
   const long cameraInterval = std::strtol(interval.c_str(), nullptr, 10);
   const long scale = kDdnsIntervalScaled ? 100 : 1;
   read.ddnsInterval =
       interval.empty() || cameraInterval < 0 ? kIntervalUnknown : static_cast<int32_t>(cameraInterval / scale);
-  CopyField(read.ddnsHost, ExtractCgiValue(body, "zk_ddns_name").c_str());
-  CopyField(read.ddnsAccount, ExtractCgiValue(body, "zk_ddns_user").c_str());
-  CopyField(read.ddnsPassword, ExtractCgiValue(body, "zk_ddns_pwd").c_str());
+  CopyField(read.ddnsHost, ExtractCgiValue(body, "zk_ddns_name", kCgiValuesDropDoubleQuotes).c_str());
+  CopyField(read.ddnsAccount, ExtractCgiValue(body, "zk_ddns_user", kCgiValuesDropDoubleQuotes).c_str());
+  CopyField(read.ddnsPassword, ExtractCgiValue(body, "zk_ddns_pwd", kCgiValuesDropDoubleQuotes).c_str());
   *record = read;
   return 1;
 }

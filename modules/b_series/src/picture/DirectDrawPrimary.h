@@ -5,12 +5,9 @@
 #include <atomic>
 #include <mutex>
 
-namespace bseries {
+#include "DirectDrawBlit.h"
 
-// 1 when a DirectDraw 7 object can be made for the default display driver and the driver can
-// blit FOURCC surfaces and stretch; else 0. The object is released again. The DirectDraw seam
-// (Seams.h) can give the answer instead of the driver.
-int HasDirectDrawBlit();
+namespace bseries {
 
 // What the L build sets up for the client's window at each live start: a DirectDraw 7 object at
 // the normal cooperative level, the primary surface and a clipper attached to the window. The

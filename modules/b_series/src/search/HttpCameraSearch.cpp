@@ -84,7 +84,7 @@ int CHttpCameraSearch::Send(int mode) {
   std::lock_guard<std::mutex> hold(mutex_);
   if (!callback_ || stopping_) return 0;
   sockaddr_in destination;
-  if (!ResolveSearchDestination(&destination)) return 0;
+  if (!ResolveSearchDestination(&destination, kSearchPort)) return 0;
   destination_ = destination;
   destinationSet_ = true;
   if (mode == 0) probe_ = BuildSearchProbe();
@@ -122,7 +122,7 @@ int CHttpCameraSearch::Send(int mode) {
 int CHttpCameraSearch::SendNetworkSettings(const uint8_t* packet, size_t length) {
   sockaddr_in destination;
   if constexpr (kLSeries) {
-    if (!ResolveSearchDestination(&destination)) return 0;
+    if (!ResolveSearchDestination(&destination, kSearchPort)) return 0;
   } else {
     std::lock_guard<std::mutex> hold(mutex_);
     if (!destinationSet_) return 0;

@@ -143,7 +143,8 @@ int CHttpCameraSession::StartLiveLocked() {
   {
     std::lock_guard<std::mutex> hold(partsMutex_);
     if (!output_) output_ = std::make_shared<CDDJpgVideo>(&context_);
-    if (!recorder_) recorder_ = std::make_shared<CAviRecorder>(static_cast<RecorderHost&>(*this));
+    if (!recorder_) recorder_ = std::make_shared<CAviRecorder>(static_cast<RecorderHost&>(*this), nullptr,
+                                                               RecordAudioFormat{kAudioPacketAdpcmBytes, kRecordAudioDecoderRestarts});
     output = output_;
     oldLink = link_;
   }

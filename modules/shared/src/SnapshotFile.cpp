@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace bseries {
+namespace camshared {
 
 bool WriteSnapshotFile(const std::string& path, const uint8_t* data, size_t length) {
   if (path.empty() || !data || length == 0 || length > 0x7FFFFFFF) return false;
@@ -16,4 +16,4 @@ bool WriteSnapshotFile(const std::string& path, const uint8_t* data, size_t leng
   return false;
 }
 
-}  // namespace bseries
+}  // namespace camshared

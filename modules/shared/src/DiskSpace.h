@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace bseries {
+namespace camshared {
 
 // The recorder's limit: a recording needs more free space than this on its folder's disk.
 constexpr unsigned long long kRecordMinFreeMiB = 500;
@@ -11,4 +11,9 @@ constexpr unsigned long long kRecordMinFreeMiB = 500;
 // measured.
 bool RecordSpaceAvailable(const std::string& filePath);
 
+}  // namespace camshared
+
+// The B-series module names the shared parts as its own.
+namespace bseries {
+using namespace camshared;
 }  // namespace bseries

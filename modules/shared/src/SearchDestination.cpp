@@ -4,9 +4,9 @@
 
 #include "seams/Seams.h"
 
-namespace bseries {
+namespace camshared {
 
-bool ResolveSearchDestination(sockaddr_in* destination) {
+bool ResolveSearchDestination(sockaddr_in* destination, unsigned short broadcastPort) {
   std::memset(destination, 0, sizeof *destination);
   destination->sin_family = AF_INET;
   uint32_t address = 0;
@@ -22,8 +22,8 @@ bool ResolveSearchDestination(sockaddr_in* destination) {
       break;
   }
   destination->sin_addr.s_addr = htonl(INADDR_BROADCAST);
-  destination->sin_port = htons(kSearchPort);
+  destination->sin_port = htons(broadcastPort);
   return true;
 }
 
-}  // namespace bseries
+}  // namespace camshared

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace bseries {
+namespace camshared {
 namespace {
 
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
@@ -53,4 +53,4 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-}  // namespace bseries
+}  // namespace camshared

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace bseries {
+namespace camshared {
 
 bool RecordFrameQueue::Put(const uint8_t* data, size_t length, int width, int height, float rate) {
   if (!data || length > kSlotBytes) return false;
@@ -54,4 +54,4 @@ size_t RecordFrameQueue::Queued() const {
   return queue_.size();
 }
 
-}  // namespace bseries
+}  // namespace camshared

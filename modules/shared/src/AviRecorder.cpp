@@ -4,10 +4,9 @@
 
 #include "DiskSpace.h"
 #include "RecordPaths.h"
-#include "SeriesTraits.h"
 #include "seams/Seams.h"
 
-namespace bseries {
+namespace camshared {
 namespace {
 
 constexpr int kFrameWaitPolls = 40;
@@ -17,9 +16,8 @@ constexpr uint64_t kMinFrameIntervalMs = 20;
 constexpr float kDefaultRate = 20;
 constexpr float kMinMeasuredRate = 3;
 constexpr float kMaxMeasuredRate = 25;
-// Each sound packet is written as this much PCM (a shorter packet leaves the rest silent).
-constexpr size_t kAudioAdpcmBytes = kAudioPacketAdpcmBytes;
-constexpr size_t kAudioPcmBytes = kAudioPacketPcmBytes;
+// The PCM of the longest sound packet any camera sends: the stack buffer of one decode.
+constexpr size_t kLargestAudioPcmBytes = 4 * 512;
 
 uint64_t TickClock() { return GetTickCount64(); }
 
@@ -31,8 +29,10 @@ SYSTEMTIME LocalNow() {
 
 }  // namespace
 
-CAviRecorder::CAviRecorder(RecorderHost& host, std::function<uint64_t()> clock)
-    : host_(host), clock_(clock ? std::move(clock) : TickClock) {}
+CAviRecorder::CAviRecorder(RecorderHost& host, std::function<uint64_t()> clock, RecordAudioFormat audio)
+    : host_(host), clock_(clock ? std::move(clock) : TickClock), audioFormat_(audio) {
+  audioFormat_.adpcmBytes = std::min(audioFormat_.adpcmBytes, kLargestAudioPcmBytes / 4);
+}
 
 CAviRecorder::~CAviRecorder() {
   Stop();
@@ -65,7 +65,7 @@ void CAviRecorder::PutAudio(const uint8_t* adpcm, size_t length) {
   std::lock_guard<std::mutex> hold(audioMutex_);
   if (audio_.size() >= kMaxAudioPackets) return;
   // Bytes beyond what the sound track takes are never read: they are not kept either.
-  audio_.emplace_back(adpcm, adpcm + std::min(length, kAudioAdpcmBytes));
+  audio_.emplace_back(adpcm, adpcm + std::min(length, audioFormat_.adpcmBytes));
 }
 
 int CAviRecorder::Start(const std::string& path, int seconds) {
@@ -221,7 +221,7 @@ bool CAviRecorder::FileHasRoomFor(size_t pictureBytes) {
   }
   constexpr size_t kChunkOverhead = 8 + 16;  // chunk header and index entry
   constexpr size_t kSpare = 64 * 1024;
-  return writer_->HasRoomFor(pictureBytes + pendingAudio * (kAudioPcmBytes + kChunkOverhead) + kSpare);
+  return writer_->HasRoomFor(pictureBytes + pendingAudio * (audioFormat_.adpcmBytes * 4 + kChunkOverhead) + kSpare);
 }
 
 bool CAviRecorder::WriteAudio() {
@@ -233,11 +233,11 @@ bool CAviRecorder::WriteAudio() {
       packet = std::move(audio_.front());
       audio_.pop_front();
     }
-    int16_t pcm[kAudioPcmBytes / 2] = {};
-    if (kRecordAudioDecoderRestarts) audioState_ = AdpcmState();
-    AdpcmDecode(packet.data(), std::min(packet.size(), kAudioAdpcmBytes), pcm, audioState_);
+    int16_t pcm[kLargestAudioPcmBytes / 2] = {};
+    if (audioFormat_.decoderRestarts) audioState_ = AdpcmState();
+    AdpcmDecode(packet.data(), std::min(packet.size(), audioFormat_.adpcmBytes), pcm, audioState_);
     writer_->SetAudio(1, 8000, 16, 1);
-    if (!writer_->WriteAudio(pcm, kAudioPcmBytes)) return false;
+    if (!writer_->WriteAudio(pcm, audioFormat_.adpcmBytes * 4)) return false;
   }
 }
 
@@ -332,4 +332,4 @@ void CAviRecorder::RecordThread() {
   host_.OnRecordingEnded(result == kStopped || result == kLengthReached);
 }
 
-}  // namespace bseries
+}  // namespace camshared

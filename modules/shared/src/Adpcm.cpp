@@ -1,6 +1,6 @@
 #include "Adpcm.h"
 
-namespace bseries {
+namespace camshared {
 namespace {
 
 constexpr int32_t kStepTable[89] = {
@@ -66,4 +66,4 @@ void AdpcmDecode(const uint8_t* input, size_t adpcmBytes, int16_t* samples, Adpc
   }
 }
 
-}  // namespace bseries
+}  // namespace camshared

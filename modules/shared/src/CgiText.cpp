@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "SeriesTraits.h"
 
-namespace bseries {
+namespace camshared {
 
 namespace {
 
@@ -26,12 +25,12 @@ std::string ValueAfterKey(const std::string& text, size_t keyAt, size_t keyLengt
 
 }  // namespace
 
-std::string ExtractCgiValue(const std::string& text, const std::string& key) {
+std::string ExtractCgiValue(const std::string& text, const std::string& key, bool dropDoubleQuotes) {
   if (text.empty() || key.empty()) return std::string();
   const size_t at = text.find(key);
   if (at == std::string::npos || at == 0) return std::string();
   std::string value = ValueAfterKey(text, at, key.size(), false);
-  if constexpr (kCgiValuesDropDoubleQuotes) value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+  if (dropDoubleQuotes) value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
   return value;
 }
 
@@ -76,4 +75,4 @@ std::string PercentEncode(const std::string& text) {
   return out;
 }
 
-}  // namespace bseries
+}  // namespace camshared

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace bseries {
+namespace camshared {
 
 // What the picture output hands each drawn picture to (the session's recorder).
 class PictureRecorder {
@@ -12,4 +12,9 @@ class PictureRecorder {
   virtual void PutVideo(const uint8_t* jpeg, size_t length, int width, int height) = 0;
 };
 
+}  // namespace camshared
+
+// The B-series module names the shared parts as its own.
+namespace bseries {
+using namespace camshared;
 }  // namespace bseries

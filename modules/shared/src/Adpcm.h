@@ -4,7 +4,7 @@
 
 // IMA ADPCM as the cameras speak it: the standard 89-step table, two 4-bit codes per byte with
 // the first sample in the high nibble. Sound everywhere is 8 kHz mono 16-bit PCM.
-namespace bseries {
+namespace camshared {
 
 struct AdpcmState {
   int32_t predictor = 0;
@@ -17,4 +17,9 @@ void AdpcmEncode(const int16_t* samples, size_t pcmBytes, uint8_t* output, Adpcm
 // Decodes adpcmBytes bytes into 2 * adpcmBytes samples.
 void AdpcmDecode(const uint8_t* input, size_t adpcmBytes, int16_t* samples, AdpcmState& state);
 
+}  // namespace camshared
+
+// The B-series module names the shared parts as its own.
+namespace bseries {
+using namespace camshared;
 }  // namespace bseries

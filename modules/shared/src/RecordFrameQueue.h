@@ -7,7 +7,7 @@
 
 // Pictures on their way from the video thread to the record thread: five slots of up to 1 MiB,
 // reused in turn. A picture that finds no free slot is not recorded (the writer is behind).
-namespace bseries {
+namespace camshared {
 
 struct RecordFrameSlot {
   std::vector<uint8_t> data;
@@ -38,4 +38,9 @@ class RecordFrameQueue {
   std::deque<RecordFrameSlot*> queue_;  // oldest first
 };
 
+}  // namespace camshared
+
+// The B-series module names the shared parts as its own.
+namespace bseries {
+using namespace camshared;
 }  // namespace bseries

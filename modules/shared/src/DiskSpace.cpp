@@ -5,7 +5,7 @@
 #include "RecordPaths.h"
 #include "seams/Seams.h"
 
-namespace bseries {
+namespace camshared {
 
 bool RecordSpaceAvailable(const std::string& filePath) {
   char full[MAX_PATH];
@@ -18,4 +18,4 @@ bool RecordSpaceAvailable(const std::string& filePath) {
   return available.QuadPart / (1024ull * 1024ull) > limit;
 }
 
-}  // namespace bseries
+}  // namespace camshared

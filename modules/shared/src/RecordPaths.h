@@ -4,7 +4,7 @@
 #include <string>
 
 // Names and places of record files.
-namespace bseries {
+namespace camshared {
 
 // A text that becomes one folder or file name: not empty, none of \ / : * ? " < > |, no "..",
 // no control characters.
@@ -21,4 +21,9 @@ std::string NextRecordPathBeside(const std::string& path, const SYSTEMTIME& time
 // The folder part of a path, with its trailing separator ("" for a bare name).
 std::string FolderOf(const std::string& path);
 
+}  // namespace camshared
+
+// The B-series module names the shared parts as its own.
+namespace bseries {
+using namespace camshared;
 }  // namespace bseries

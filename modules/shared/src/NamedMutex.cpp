@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string>
 
-namespace bseries {
+namespace camshared {
 
 namespace {
 
@@ -25,4 +25,4 @@ CRITICAL_SECTION* ProcessLockNamed(const char* name) {
 
 NamedMutex::NamedMutex(const char* name) : lock_(ProcessLockNamed(name)) {}
 
-}  // namespace bseries
+}  // namespace camshared

@@ -1,7 +1,7 @@
 #pragma once
 #include <windows.h>
 
-namespace bseries {
+namespace camshared {
 
 // The library's process-wide locks, found by name: every holder of the same name in this
 // process locks the same lock. Only threads of this process take them, so they are in-process
@@ -37,4 +37,9 @@ class NamedMutexHold {
   NamedMutex& mutex_;
 };
 
+}  // namespace camshared
+
+// The B-series module names the shared parts as its own.
+namespace bseries {
+using namespace camshared;
 }  // namespace bseries

@@ -15,7 +15,7 @@
 #include "PictureRecorder.h"
 #include "RecordFrameQueue.h"
 
-namespace bseries {
+namespace camshared {
 
 // The library's recording frame rates (set by Init): for 640-, 320- and 160-pixel-wide
 // pictures, and whether they are used instead of the measured rate.
@@ -24,6 +24,13 @@ struct RecordingRateSettings {
   int rate320 = 0;
   int rate160 = 0;
   bool useConfiguredRates = false;
+};
+
+// The camera's sound packets as the recorder decodes them: ADPCM bytes per packet (each written
+// as four times as many PCM bytes), and whether each packet starts from a fresh decoder state.
+struct RecordAudioFormat {
+  size_t adpcmBytes = 160;
+  bool decoderRestarts = false;
 };
 
 // What the recorder needs of its session.
@@ -48,7 +55,7 @@ class CAviRecorder : public PictureRecorder {
   static constexpr size_t kMaxAudioPackets = 2560;
 
   // clock: milliseconds; GetTickCount64 when null.
-  explicit CAviRecorder(RecorderHost& host, std::function<uint64_t()> clock = nullptr);
+  CAviRecorder(RecorderHost& host, std::function<uint64_t()> clock = nullptr, RecordAudioFormat audio = {});
   ~CAviRecorder() override;
   CAviRecorder(const CAviRecorder&) = delete;
   CAviRecorder& operator=(const CAviRecorder&) = delete;
@@ -94,6 +101,7 @@ class CAviRecorder : public PictureRecorder {
 
   RecorderHost& host_;
   std::function<uint64_t()> clock_;
+  RecordAudioFormat audioFormat_;
   std::mutex controlMutex_;  // Start, Stop and Reset
 
   std::atomic<bool> running_{false};
@@ -126,4 +134,9 @@ class CAviRecorder : public PictureRecorder {
   uint64_t startTime_ = 0;  // of the recording, for its length
 };
 
+}  // namespace camshared
+
+// The B-series module names the shared parts as its own.
+namespace bseries {
+using namespace camshared;
 }  // namespace bseries
