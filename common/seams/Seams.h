@@ -16,7 +16,8 @@
 //                             rest in the variable; once they are used up, boxes take their
 //                             default button. With this or the log set, no message box shows
 //                             a window.
-//   WARDVUE_SEAM_FILE_DIALOG  the window layer's file dialogs show no window: each takes the
+//   WARDVUE_SEAM_FILE_DIALOG  the window layer's file dialogs (and the record player's folder
+//                             choosers) show no window: each takes the
 //                             next path of this list (separated by "|") as the user's choice
 //                             and leaves the rest in the variable; an entry "cancel", or none
 //                             left, cancels the dialog.
@@ -69,6 +70,10 @@
 //                             minutes, the alarm hold, the alarm-log delay, the wait after a
 //                             failed login) last N times less, so tests need not wait minutes.
 //                             Read once, when the client first needs it.
+//   WARDVUE_SEAM_VXSDK_JOURNAL
+//                             path of a file: VXSDK appends each finished call's journal line
+//                             there, so a test can read the calls of a program it started as
+//                             a process of its own.
 #include <cstdint>
 #include <string>
 
@@ -85,6 +90,10 @@ bool MessageBoxScripted();
 // For a scripted message box: appends text to the log (when set) and returns the next scripted
 // answer, else the box's default button (as Enter would choose it) for its type.
 int ScriptedMessageBoxAnswer(const char* text, unsigned type);
+
+// Path of the file that receives VXSDK's finished calls, or empty when the journal stays in
+// memory only.
+std::string VxSdkJournalPath();
 
 // True when file dialogs take their answers from the script.
 bool FileDialogScripted();

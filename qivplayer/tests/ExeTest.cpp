@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "PictureColours.h"
@@ -65,12 +67,17 @@ TEST(QivPlayerExe, StartsShowsItsTitleAndClosesWithItsButton) {
     if (GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
     ASSERT_TRUE(CopyFileA(from.c_str(), program.File(name).c_str(), FALSE)) << name;
   }
+  // The program's VXSDK calls, as the library's journal seam appends them.
+  const std::string journal = current.File("vxsdk-journal.txt");
+  SetEnvironmentVariableA("WARDVUE_SEAM_VXSDK_JOURNAL", journal.c_str());
   std::string command = "\"" + program.File("QivPlayer.exe") + "\" D:\\Record";
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION started{};
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             current.Path().c_str(), &startup, &started));
+  const BOOL created = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                     nullptr, current.Path().c_str(), &startup, &started);
+  SetEnvironmentVariableA("WARDVUE_SEAM_VXSDK_JOURNAL", nullptr);
+  ASSERT_TRUE(created);
   HWND frame = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (frame = FindPlayerFrame(started.dwProcessId)); },
                       60000));
@@ -96,6 +103,12 @@ TEST(QivPlayerExe, StartsShowsItsTitleAndClosesWithItsButton) {
   if (code == STILL_ACTIVE) TerminateProcess(started.hProcess, 1);
   CloseHandle(started.hThread);
   CloseHandle(started.hProcess);
+
+  std::ostringstream calls;
+  calls << std::ifstream(journal, std::ios::binary).rdbuf();
+  const size_t init = calls.str().find("VX_SDK_Init()=0");
+  EXPECT_NE(init, std::string::npos) << calls.str();
+  EXPECT_NE(calls.str().find("VX_SDK_Cleanup()=0", init), std::string::npos) << calls.str();
 }
 
 }  // namespace

@@ -2,10 +2,22 @@
 
 #include <cstdio>
 
+#include "seams/Seams.h"
+
 namespace vxsdk {
 
 namespace {
 constexpr size_t kMostBytesShown = 64;
+
+// A program started as a process of its own shows its calls to a test through this file.
+void AppendToJournalFile(const std::string& line) {
+  static const std::string path = seams::VxSdkJournalPath();
+  if (path.empty()) return;
+  if (FILE* file = std::fopen(path.c_str(), "ab")) {
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+  }
+}
 }
 
 CallJournal& CallJournal::Instance() {
@@ -28,6 +40,7 @@ void CallJournal::Finish(uint64_t id, long long result) {
     if (entry->id != id) continue;
     entry->finished = true;
     entry->result = result;
+    AppendToJournalFile(entry->call + "=" + std::to_string(result) + "\n");
     return;
   }
 }
