@@ -108,7 +108,10 @@ TEST_F(QivPlayer, TheFrameIsACaptionlessCentredWindowOfFourViews) {
   EXPECT_EQ(row.At(300, 20), 0u);
   frame->GetWall()->UpdateWindow();
   const Capture wall = CaptureWindow(frame->GetWall()->m_hWnd);
-  EXPECT_EQ(wall.MeanOf(0, 0, wall.width, wall.height), 0u);
+  // Black panes, each framed in grey.
+  const CRect cell = frame->GetWall()->m_cells.at(0);
+  EXPECT_EQ(wall.At(cell.CenterPoint().x, cell.top + 10), 0u);
+  EXPECT_EQ(wall.At(cell.left + 1, cell.CenterPoint().y), 0x646464u);
 }
 
 TEST_F(QivPlayer, RestoreAndMaximiseSetTheSplittersAndZeroSizesChangeNothing) {

@@ -20,6 +20,12 @@ void WriteLanguageFile(const std::string& path, const std::wstring& lines) {
       path, std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)));
 }
 
+std::string Journalled(const std::string& path) {
+  std::string text;
+  for (char c : path) text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  return text;
+}
+
 CurrentFolder::CurrentFolder(const std::string& folder) {
   wchar_t saved[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, saved);

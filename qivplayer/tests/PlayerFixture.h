@@ -17,6 +17,9 @@ std::string BuildFolder();
 // A language file (UTF-16 LE with its byte-order mark) of "key=text" lines in section config.
 void WriteLanguageFile(const std::string& path, const std::wstring& lines);
 
+// A path as the device SDK's journal shows it, with its backslashes escaped.
+std::string Journalled(const std::string& path);
+
 class CurrentFolder {
  public:
   explicit CurrentFolder(const std::string& folder);

@@ -1,8 +1,18 @@
 #include "views/PlayListView.h"
 
+#include <process.h>
+
+#include <cstring>
+#include <ctime>
+
+#include "app/FolderChooser.h"
+#include "app/MainFrame.h"
 #include "app/PlayerGlobals.h"
 #include "app/PlayerLang.h"
 #include "res/Resource.h"
+#include "seams/LibraryMessageBox.h"
+#include "views/PlayCtrlView.h"
+#include "views/QivPlayerView.h"
 
 IMPLEMENT_DYNCREATE(CPlayListView, CFormView)
 
@@ -10,6 +20,19 @@ BEGIN_MESSAGE_MAP(CPlayListView, CFormView)
   ON_WM_SIZE()
   ON_WM_CTLCOLOR()
   ON_WM_ERASEBKGND()
+  ON_WM_DESTROY()
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONUP()
+  ON_BN_CLICKED(IDC_LIST_REFRESH, &CPlayListView::OnRefreshClicked)
+  ON_BN_CLICKED(IDC_LIST_SEARCH, &CPlayListView::OnSearchClicked)
+  ON_BN_CLICKED(IDC_LIST_BY_CHANNEL, &CPlayListView::OnByChannel)
+  ON_BN_CLICKED(IDC_LIST_BY_FILE, &CPlayListView::OnByFile)
+  ON_CBN_SELCHANGE(IDC_LIST_FOLDER, &CPlayListView::OnFolderChanged)
+  ON_NOTIFY(NM_DBLCLK, IDC_LIST_TREE, &CPlayListView::OnTreeDoubleClick)
+  ON_NOTIFY(TVN_BEGINDRAGW, IDC_LIST_TREE, &CPlayListView::OnTreeBeginDrag)
+  ON_NOTIFY(TVN_BEGINDRAGA, IDC_LIST_TREE, &CPlayListView::OnTreeBeginDrag)
+  ON_MESSAGE(WM_SCAN_FOUND, &CPlayListView::OnScanFound)
+  ON_MESSAGE(WM_SCAN_DONE, &CPlayListView::OnScanDone)
 END_MESSAGE_MAP()
 
 namespace {
@@ -35,7 +58,7 @@ CPlayListView::CPlayListView() : CFormView(IDD_PLAYLIST) {
   m_background.CreateSolidBrush(kBackground);
 }
 
-CPlayListView::~CPlayListView() = default;
+CPlayListView::~CPlayListView() { EndScanThread(); }
 
 void CPlayListView::DoDataExchange(CDataExchange* dx) {
   CFormView::DoDataExchange(dx);
@@ -53,6 +76,10 @@ void CPlayListView::OnInitialUpdate() {
   m_search.SetFillColor(RGB(100, 100, 150));
   m_search.SetTextColor(RGB(255, 255, 255));
   if (m_folders.GetCount() == 0) LoadFolderSetting();
+  if (!m_busy) {
+    m_busy = 1;
+    StartScan();
+  }
   CheckRadioButton(IDC_LIST_BY_CHANNEL, IDC_LIST_BY_FILE, IDC_LIST_BY_CHANNEL);
   m_from.SetFormat("yyyy-MM-dd HH:mm:ss");
   m_to.SetFormat("yyyy-MM-dd HH:mm:ss");
@@ -150,5 +177,347 @@ BOOL CPlayListView::OnEraseBkgnd(CDC* dc) {
 
 BOOL CPlayListView::PreTranslateMessage(MSG* msg) {
   if (m_tips.m_hWnd) m_tips.RelayEvent(msg);
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) {
+    if (!m_busy) Search();
+    return TRUE;
+  }
   return CFormView::PreTranslateMessage(msg);
+}
+
+// --- Folder setting -------------------------------------------------------------------------------
+
+void CPlayListView::SaveFolderSetting() { g_playerLang.WriteValue("PlayPath", "Path", m_recordFolder); }
+
+// --- Scanning -------------------------------------------------------------------------------------
+
+namespace {
+
+struct ScanOrder {
+  std::string folder;
+  HWND view;
+  std::shared_ptr<std::atomic<bool>> cancel;
+};
+
+using FoundBatch = std::vector<record_scan::FoundRecord>;
+constexpr size_t kBatchSize = 64;
+
+void PostBatch(HWND view, FoundBatch* batch) {
+  if (batch->empty() || !::PostMessageA(view, CPlayListView::WM_SCAN_FOUND, 0,
+                                        reinterpret_cast<LPARAM>(batch))) {
+    delete batch;
+  }
+}
+
+unsigned __stdcall ScanThread(void* parameter) {
+  std::unique_ptr<ScanOrder> order(static_cast<ScanOrder*>(parameter));
+  auto* batch = new FoundBatch;
+  record_scan::Walk(
+      order->folder,
+      [](const std::string& name, const std::string&) { return record_scan::AcceptedByRefresh(name); },
+      [&](const record_scan::FoundRecord& record) {
+        batch->push_back(record);
+        if (batch->size() < kBatchSize) return;
+        PostBatch(order->view, batch);
+        batch = new FoundBatch;
+      },
+      order->cancel.get());
+  PostBatch(order->view, batch);
+  ::PostMessageA(order->view, CPlayListView::WM_SCAN_DONE, 0, 0);
+  return 0;
+}
+
+}  // namespace
+
+void CPlayListView::StartScan() {
+  EndScanThread();
+  if (CWnd* search = GetDlgItem(IDC_LIST_SEARCH)) search->EnableWindow(FALSE);
+  // The suffix is settled here, so the thread and this thread never share the folder text.
+  m_recordFolder = record_scan::WithRecordSuffix(static_cast<const char*>(m_recordFolder)).c_str();
+  m_scanCancel = std::make_shared<std::atomic<bool>>(false);
+  auto* order = new ScanOrder{static_cast<const char*>(m_recordFolder), m_hWnd, m_scanCancel};
+  ++m_scansStarted;
+  m_scanThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ScanThread, order, 0, nullptr));
+  if (!m_scanThread) {
+    delete order;
+    OnScanDone(0, 0);
+  }
+}
+
+void CPlayListView::EndScanThread() {
+  if (!m_scanThread) return;
+  if (m_scanCancel) m_scanCancel->store(true);
+  ::WaitForSingleObject(m_scanThread, INFINITE);
+  ::CloseHandle(m_scanThread);
+  m_scanThread = nullptr;
+}
+
+LRESULT CPlayListView::OnScanFound(WPARAM, LPARAM batch) {
+  std::unique_ptr<FoundBatch> found(reinterpret_cast<FoundBatch*>(batch));
+  for (const record_scan::FoundRecord& record : *found) AddFoundFile(record);
+  return 0;
+}
+
+LRESULT CPlayListView::OnScanDone(WPARAM, LPARAM) {
+  if (m_scanThread) {
+    ::WaitForSingleObject(m_scanThread, INFINITE);  // posting this was its last act
+    ::CloseHandle(m_scanThread);
+    m_scanThread = nullptr;
+  }
+  if (CWnd* search = GetDlgItem(IDC_LIST_SEARCH)) search->EnableWindow(TRUE);
+  if (m_save == 1) SaveFolderSetting();
+  m_busy = 0;
+  return 0;
+}
+
+void CPlayListView::OnDestroy() {
+  EndScanThread();
+  CFormView::OnDestroy();
+}
+
+void CPlayListView::ClearLists() {
+  m_deviceMap.clear();
+  m_files.clear();
+  if (m_tree.m_hWnd) m_tree.DeleteAllItems();
+  m_deviceOrder.clear();
+}
+
+void CPlayListView::Refresh() {
+  if (m_busy) return;
+  m_save = 1;
+  m_busy = 1;
+  ClearLists();
+  StartScan();
+}
+
+void CPlayListView::Search() {
+  CString device;
+  GetDlgItemText(IDC_LIST_DEVICE, device);
+  CTime from;
+  CTime to;
+  m_from.GetTime(from);
+  m_to.GetTime(to);
+  record_scan::SearchFilter filter;
+  filter.device = static_cast<const char*>(device);
+  filter.from = static_cast<const char*>(from.Format("%Y%m%d_%H%M%S"));
+  filter.to = static_cast<const char*>(to.Format("%Y%m%d_%H%M%S"));
+  if (filter.from > filter.to) {
+    ShowLibraryMessageBox(m_hWnd, "开始日期时间不能大于结束日期时间！！！", "提示", MB_OK);
+    return;
+  }
+  ClearLists();
+  record_scan::Walk(
+      static_cast<const char*>(m_recordFolder),
+      [&filter](const std::string& name, const std::string& deviceName) {
+        return record_scan::AcceptedBySearch(name, deviceName, filter);
+      },
+      [this](const record_scan::FoundRecord& record) { AddFoundFile(record); });
+}
+
+// --- The tree and the lists ---------------------------------------------------------------------
+
+CString CPlayListView::DevicePath(const CString& device, const CString& name) const {
+  return m_recordFolder + device + "\\" + name;
+}
+
+void CPlayListView::AddDeviceFile(const std::string& device, const CString& path) {
+  auto found = m_deviceMap.find(device);
+  if (found == m_deviceMap.end()) {
+    m_deviceMap[device].push_back(path);
+    m_deviceOrder.push_back(device.c_str());
+    return;
+  }
+  for (const CString& known : found->second) {
+    if (known == path) return;
+  }
+  found->second.push_back(path);
+}
+
+void CPlayListView::AddFoundFile(const record_scan::FoundRecord& record) {
+  if (record.device.empty() || record.name.empty()) return;
+  if (m_recordFolder.IsEmpty() || m_recordFolder[m_recordFolder.GetLength() - 1] != '\\') {
+    m_recordFolder += "\\";
+  }
+  HTREEITEM deviceItem = FindTreeItem(record.device.c_str(), nullptr);
+  if (!g_byFile) {
+    AddDeviceFile(record.device, record.path.c_str());
+    if (!deviceItem) m_tree.InsertItem(record.device.c_str());
+    return;
+  }
+  if (!deviceItem) deviceItem = m_tree.InsertItem(record.device.c_str());
+  if (!deviceItem) return;
+  HTREEITEM groupItem = FindTreeItem(record.dateGroup.c_str(), deviceItem);
+  if (!groupItem) groupItem = m_tree.InsertItem(record.dateGroup.c_str(), deviceItem);
+  if (!groupItem) return;
+  if (m_tree.InsertItem(record.name.c_str(), groupItem)) m_files.push_back(record.path.c_str());
+}
+
+HTREEITEM CPlayListView::FindTreeItem(const char* text, HTREEITEM parent) {
+  if (!m_tree.m_hWnd) return nullptr;
+  if (parent) {
+    for (HTREEITEM child = m_tree.GetChildItem(parent); child; child = m_tree.GetNextSiblingItem(child)) {
+      if (m_tree.GetItemText(child) == text) return child;
+    }
+    return nullptr;
+  }
+  for (HTREEITEM root = m_tree.GetRootItem(); root; root = m_tree.GetNextSiblingItem(root)) {
+    if (m_tree.GetItemText(root) == text) return root;
+    if (HTREEITEM child = FindTreeItem(text, root)) return child;
+  }
+  return nullptr;
+}
+
+CString CPlayListView::GetFileAt(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_files.size())) return CString();
+  return m_files[index];
+}
+
+BOOL CPlayListView::FindFileIndex(const char* text, int* index) const {
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (std::strstr(m_files[i], text)) {
+      *index = static_cast<int>(i);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+BOOL CPlayListView::FindSelectedFileIndex(int* index) {
+  HTREEITEM item = m_tree.GetSelectedItem();
+  if (!item) item = m_tree.GetRootItem();
+  if (!item) return FALSE;
+  return FindFileIndex(m_tree.GetItemText(item), index);
+}
+
+BOOL CPlayListView::GetSelectedDeviceFiles(std::vector<CString>* files, int* deviceIndex) {
+  HTREEITEM item = m_tree.GetSelectedItem();
+  if (!item) item = m_tree.GetRootItem();
+  if (!item) return FALSE;
+  const CString name = m_tree.GetItemText(item);
+  auto found = m_deviceMap.find(static_cast<const char*>(name));
+  if (found == m_deviceMap.end() || found->second.empty()) return FALSE;
+  *files = found->second;
+  for (size_t i = 0; i < m_deviceOrder.size(); ++i) {
+    if (m_deviceOrder[i] == name) {
+      *deviceIndex = static_cast<int>(i);
+      break;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CPlayListView::GetDeviceFilesAt(int deviceIndex, std::vector<CString>* files) const {
+  if (deviceIndex < 0 || deviceIndex >= static_cast<int>(m_deviceOrder.size())) return FALSE;
+  auto found = m_deviceMap.find(static_cast<const char*>(m_deviceOrder[deviceIndex]));
+  if (found == m_deviceMap.end() || found->second.empty()) return FALSE;
+  *files = found->second;
+  return TRUE;
+}
+
+BOOL CPlayListView::LookupDeviceFiles(const char* device, std::vector<CString>* files) const {
+  auto found = m_deviceMap.find(device ? device : "");
+  if (found == m_deviceMap.end()) return FALSE;
+  *files = found->second;
+  return TRUE;
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+void CPlayListView::OnRefreshClicked() { Refresh(); }
+
+void CPlayListView::OnSearchClicked() {
+  if (!m_busy) Search();
+}
+
+void CPlayListView::OnByChannel() {
+  g_byFile = 0;
+  Refresh();
+}
+
+void CPlayListView::OnByFile() {
+  g_byFile = 1;
+  Refresh();
+}
+
+void CPlayListView::OnFolderChanged() {
+  const int selected = m_folders.GetCurSel();
+  if (selected < 0) return;
+  CString entry;
+  m_folders.GetLBText(selected, entry);
+  if (entry == "...") {
+    m_folders.SetCurSel(-1);
+    CString folder;
+    if (!ChooseFolder(m_hWnd, "  ", &folder)) return;
+    m_recordFolder = folder;
+    m_folders.ResetContent();
+    m_folders.InsertString(-1, folder);
+    m_folders.InsertString(-1, "...");
+    Refresh();
+    return;
+  }
+  if (!std::strstr(m_recordFolder, entry)) {
+    m_recordFolder = entry;
+    Refresh();
+  }
+}
+
+void CPlayListView::OnTreeDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  CMainFrame* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+  CQivPlayerView* wall = frame ? frame->GetWall() : nullptr;
+  CPlayCtrlView* controls = frame ? frame->GetPlayControls() : nullptr;
+  if (!wall) return;
+  HTREEITEM item = m_tree.GetSelectedItem();
+  if (!item) return;
+  if (!g_byFile) {
+    std::vector<CString> files;
+    int deviceIndex = 0;
+    if (!GetSelectedDeviceFiles(&files, &deviceIndex)) return;
+    wall->PlayList(files);
+    if (controls) controls->SetPlayButtonLook(2);
+    wall->m_channelIndex = deviceIndex;
+    return;
+  }
+  HTREEITEM parent = m_tree.GetParentItem(item);
+  HTREEITEM deviceItem = nullptr;
+  HTREEITEM fileItem = item;
+  if (parent) {
+    HTREEITEM grandparent = m_tree.GetParentItem(parent);
+    deviceItem = grandparent ? grandparent : parent;
+  } else {
+    HTREEITEM child = m_tree.GetChildItem(item);
+    if (!child) return;
+    HTREEITEM grandchild = m_tree.GetChildItem(child);
+    fileItem = grandchild ? grandchild : child;
+    deviceItem = item;
+  }
+  m_tree.Expand(deviceItem, TVE_EXPAND);
+  m_tree.SelectItem(fileItem);
+  const CString name = m_tree.GetItemText(fileItem);
+  if (!record_scan::HasRecordExtension(static_cast<const char*>(name))) return;
+  const CString path = DevicePath(m_tree.GetItemText(deviceItem), name);
+  wall->PlayFile(path);
+  if (controls) controls->SetPlayButtonLook(2);
+  int index = 0;
+  if (FindFileIndex(path, &index)) wall->m_fileIndex = index;
+}
+
+void CPlayListView::OnTreeBeginDrag(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  HTREEITEM item = reinterpret_cast<NMTREEVIEWW*>(header)->itemNew.hItem;
+  m_dragText = item ? m_tree.GetItemText(item) : CString();
+  if (m_dragText.IsEmpty()) return;
+  int index = 0;
+  if (FindFileIndex(m_dragText, &index)) m_dragText = m_files[index];
+  m_dragState = -1;
+}
+
+BOOL CPlayListView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (hitTest != HTCLIENT) return CFormView::OnSetCursor(window, hitTest, message);
+  ::SetCursor(::LoadCursorW(nullptr, m_dragState == -1 ? MAKEINTRESOURCEW(32648) : MAKEINTRESOURCEW(32512)));
+  return TRUE;
+}
+
+void CPlayListView::OnLButtonUp(UINT flags, CPoint point) {
+  m_dragState = 0;
+  CFormView::OnLButtonUp(flags, point);
 }

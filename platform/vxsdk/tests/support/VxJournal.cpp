@@ -48,22 +48,26 @@ std::string CallText(const std::string& function, const std::vector<std::string>
   return text + ")";
 }
 
+std::vector<uint8_t> SolidJpeg(uint32_t colour, int width, int height) {
+  testing_support::RgbPicture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.rgb.resize(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < picture.rgb.size(); i += 3) {
+    picture.rgb[i] = static_cast<uint8_t>(colour >> 16);
+    picture.rgb[i + 1] = static_cast<uint8_t>(colour >> 8);
+    picture.rgb[i + 2] = static_cast<uint8_t>(colour);
+  }
+  return testing_support::EncodeJpeg(picture);
+}
+
 bool WriteRecording(const std::string& path, const std::vector<uint32_t>& colours, int framesPerColour,
                     double framesPerSecond, int width, int height) {
   auto writer = AviWriter::OpenOutput(path);
   if (!writer) return false;
   writer->SetVideo(width, height, framesPerSecond, "MJPG");
   for (uint32_t colour : colours) {
-    testing_support::RgbPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.rgb.resize(static_cast<size_t>(width) * height * 3);
-    for (size_t i = 0; i < picture.rgb.size(); i += 3) {
-      picture.rgb[i] = static_cast<uint8_t>(colour >> 16);
-      picture.rgb[i + 1] = static_cast<uint8_t>(colour >> 8);
-      picture.rgb[i + 2] = static_cast<uint8_t>(colour);
-    }
-    const std::vector<uint8_t> jpeg = testing_support::EncodeJpeg(picture);
+    const std::vector<uint8_t> jpeg = SolidJpeg(colour, width, height);
     for (int i = 0; i < framesPerColour; ++i)
       if (!writer->WriteVideoFrame(jpeg.data(), jpeg.size())) return false;
   }

@@ -18,6 +18,9 @@ void ClearJournal();
 // One call as the journal shows it: "VX_SDK_Name(a,b,c)".
 std::string CallText(const std::string& function, const std::vector<std::string>& arguments);
 
+// One JPEG picture of a single colour (0xRRGGBB).
+std::vector<uint8_t> SolidJpeg(uint32_t colour, int width, int height);
+
 // A record file as VXSDK writes it (MJPEG in AVI, whatever the extension): one picture of each
 // colour (0xRRGGBB), framesPerColour times, at the given rate.
 bool WriteRecording(const std::string& path, const std::vector<uint32_t>& colours, int framesPerColour,
