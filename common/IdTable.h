@@ -56,6 +56,16 @@ class IdTable {
     return all;
   }
 
+  // Empties the table and gives what it held, so the caller can end the objects outside the lock.
+  std::vector<std::shared_ptr<T>> TakeAll() {
+    std::lock_guard<std::mutex> hold(lock_);
+    std::vector<std::shared_ptr<T>> all;
+    all.reserve(items_.size());
+    for (auto& entry : items_) all.push_back(std::move(entry.second));
+    items_.clear();
+    return all;
+  }
+
   size_t Size() const {
     std::lock_guard<std::mutex> hold(lock_);
     return items_.size();

@@ -1,6 +1,6 @@
 #include "DeviceSession.h"
 
-#include "BitmapFile.h"
+#include "picture/BitmapFile.h"
 
 namespace vxsdk {
 
@@ -358,7 +358,7 @@ int DeviceSession::StopRecord() { return recorder_.Stop(); }
 int DeviceSession::CaptureJpeg(const std::string& path) const {
   std::lock_guard<std::mutex> hold(lastPictureMutex_);
   if (lastPicture_.empty()) return VX_ERR_SNAPSHOT;
-  return WriteWholeFile(path, lastPicture_.data(), lastPicture_.size()) ? VX_OK : VX_ERR_SNAPSHOT;
+  return wvpicture::WriteWholeFile(path, lastPicture_.data(), lastPicture_.size()) ? VX_OK : VX_ERR_SNAPSHOT;
 }
 
 // --- State ------------------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include "CallbackSlot.h"
 #include "DeviceConnection.h"
 #include "LiveRecorder.h"
-#include "OwnThread.h"
+#include "thread/OwnThread.h"
 #include "PictureOutput.h"
 #include "VxObject.h"
 
@@ -98,7 +98,7 @@ class DeviceSession : public VxObject, public std::enable_shared_from_this<Devic
   std::atomic<int> state_{kConnected};
   std::atomic<bool> stop_{false};
   HANDLE wake_ = nullptr;
-  OwnThread link_;
+  wvthread::OwnThread link_;
   std::atomic<unsigned> connectTimeMs_;
   std::atomic<unsigned> reconnectMs_;
   std::atomic<int> displayCallback_{0};

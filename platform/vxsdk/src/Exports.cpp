@@ -4,19 +4,20 @@
 #include <string>
 #include <thread>
 
-#include "CallJournal.h"
+#include "journal/CallJournal.h"
 #include "DeviceSession.h"
 #include "FilePlayback.h"
 #include "Library.h"
 #include "VxSdk.h"
+#include "seams/Seams.h"
 
-using vxsdk::Bytes;
-using vxsdk::Call;
+using wvjournal::Bytes;
+using wvjournal::Call;
 using vxsdk::DeviceSession;
 using vxsdk::FilePlayback;
 using vxsdk::Library;
-using vxsdk::Secret;
-using vxsdk::Text;
+using wvjournal::Secret;
+using wvjournal::Text;
 
 namespace {
 
@@ -24,6 +25,11 @@ constexpr unsigned kLoginTimeoutMs = 5000;
 constexpr unsigned kLargestRecord = 65536;
 constexpr unsigned kLargestPtzData = 4096;
 constexpr char kVersion[] = "1.0.0";
+
+// A program that loads the library as a process of its own (the record player) shows its calls
+// to a test through the file the seam names.
+const bool g_journalMirrored =
+    (wvjournal::CallJournal::Instance().MirrorFinishedCallsTo(seams::VxSdkJournalPath()), true);
 
 // Runs op on the object of type T that handle names, or answers VX_ERR_PLAY_HANDLE.
 template <class T, class Op>
@@ -396,7 +402,7 @@ VX_API int __stdcall VX_SDK_PlayBackControl(VX_HANDLE handle, unsigned command, 
 // --- For tests -------------------------------------------------------------------------------
 
 VX_API unsigned __stdcall VX_SDK_TestReadJournal(char* out, unsigned size) {
-  const std::string text = vxsdk::CallJournal::Instance().Text();
+  const std::string text = wvjournal::CallJournal::Instance().Text();
   if (out && size > 0) {
     const size_t copied = text.size() < size - 1 ? text.size() : size - 1;
     std::memcpy(out, text.data(), copied);
@@ -405,10 +411,10 @@ VX_API unsigned __stdcall VX_SDK_TestReadJournal(char* out, unsigned size) {
   return static_cast<unsigned>(text.size() + 1);
 }
 
-VX_API void __stdcall VX_SDK_TestClearJournal() { vxsdk::CallJournal::Instance().Clear(); }
+VX_API void __stdcall VX_SDK_TestClearJournal() { wvjournal::CallJournal::Instance().Clear(); }
 
 VX_API void __stdcall VX_SDK_TestScriptResult(const char* function, int result) {
-  if (function) vxsdk::CallJournal::Instance().Script(function, result);
+  if (function) wvjournal::CallJournal::Instance().Script(function, result);
 }
 
 VX_API int __stdcall VX_SDK_TestFireCallback(VX_HANDLE handle, int kind, uintptr_t v1, uintptr_t v2, uintptr_t v3,

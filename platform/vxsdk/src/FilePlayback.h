@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AviReader.h"
-#include "OwnThread.h"
+#include "thread/OwnThread.h"
 #include "PictureOutput.h"
 #include "VxObject.h"
 
@@ -48,7 +48,7 @@ class FilePlayback : public VxObject, public std::enable_shared_from_this<FilePl
   std::unique_ptr<AviReader> reader_;  // read by the playing thread only, after Open
   PictureOutput output_;
   std::mutex threadMutex_;  // starting and joining the thread, apart from the state's lock
-  OwnThread thread_;
+  wvthread::OwnThread thread_;
 
   std::mutex mutex_;
   std::condition_variable changed_;

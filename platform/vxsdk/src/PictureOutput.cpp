@@ -1,6 +1,6 @@
 #include "PictureOutput.h"
 
-#include "BitmapFile.h"
+#include "picture/BitmapFile.h"
 
 namespace vxsdk {
 
@@ -47,7 +47,7 @@ void PictureOutput::Redraw() {
 int PictureOutput::SaveBitmap(const std::string& path) const {
   std::lock_guard<std::recursive_mutex> hold(mutex_);
   if (!hasPicture_) return VX_ERR_SNAPSHOT;
-  return WriteBitmapFile(path, decoder_.Width(), decoder_.Height(), static_cast<const uint8_t*>(decoder_.Bits()))
+  return wvpicture::WriteBitmapFile(path, decoder_.Width(), decoder_.Height(), static_cast<const uint8_t*>(decoder_.Bits()))
              ? VX_OK
              : VX_ERR_SNAPSHOT;
 }

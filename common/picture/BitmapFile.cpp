@@ -7,7 +7,7 @@
 
 #include "text/WideText.h"
 
-namespace vxsdk {
+namespace wvpicture {
 
 using wvtext::WideFromUtf8;
 
@@ -56,4 +56,4 @@ bool WriteBitmapFile(const std::string& path, int width, int height, const uint8
   return WriteWholeFile(path, bytes.data(), bytes.size());
 }
 
-}  // namespace vxsdk
+}  // namespace wvpicture

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace vxsdk {
+namespace wvthread {
 
 // A thread of the library. Its body keeps what it uses alive (by shared pointers), so a thread
 // that does not end in time can be let go without leaving it anything freed.
@@ -28,4 +28,4 @@ class OwnThread {
   DWORD id_ = 0;
 };
 
-}  // namespace vxsdk
+}  // namespace wvthread

@@ -1,6 +1,6 @@
 #include "OwnThread.h"
 
-namespace vxsdk {
+namespace wvthread {
 
 bool OwnThread::Start(std::function<void()> body) {
   Join(INFINITE);
@@ -25,4 +25,4 @@ void OwnThread::Join(DWORD milliseconds) {
   id_ = 0;
 }
 
-}  // namespace vxsdk
+}  // namespace wvthread

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-namespace vxsdk {
+namespace wvjournal {
 
 class CallJournal {
  public:
@@ -21,6 +21,10 @@ class CallJournal {
   std::string Text() const;
   void Clear();
 
+  // A program started as a process of its own shows its calls to a test through this file:
+  // each finished call is appended to it as its journal line. An empty path appends nowhere.
+  void MirrorFinishedCallsTo(std::string path);
+
   void Script(const std::string& function, int result);
   bool TakeScripted(const std::string& function, int* result);
 
@@ -31,6 +35,8 @@ class CallJournal {
     bool finished;
     long long result;
   };
+  void AppendToMirror(const std::string& line);  // under mutex_
+
   // A journal that nobody reads must not grow without end.
   static constexpr size_t kMostEntries = 20000;
 
@@ -38,6 +44,7 @@ class CallJournal {
   std::deque<Entry> entries_;
   uint64_t nextId_ = 1;
   std::map<std::string, std::deque<int>> scripted_;
+  std::string mirrorPath_;
 };
 
 // Arguments as the journal shows them.
@@ -94,4 +101,4 @@ class Call {
   int scriptedResult_ = 0;
 };
 
-}  // namespace vxsdk
+}  // namespace wvjournal

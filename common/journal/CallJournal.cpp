@@ -2,22 +2,10 @@
 
 #include <cstdio>
 
-#include "seams/Seams.h"
-
-namespace vxsdk {
+namespace wvjournal {
 
 namespace {
 constexpr size_t kMostBytesShown = 64;
-
-// A program started as a process of its own shows its calls to a test through this file.
-void AppendToJournalFile(const std::string& line) {
-  static const std::string path = seams::VxSdkJournalPath();
-  if (path.empty()) return;
-  if (FILE* file = std::fopen(path.c_str(), "ab")) {
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
-  }
-}
 }
 
 CallJournal& CallJournal::Instance() {
@@ -40,8 +28,21 @@ void CallJournal::Finish(uint64_t id, long long result) {
     if (entry->id != id) continue;
     entry->finished = true;
     entry->result = result;
-    AppendToJournalFile(entry->call + "=" + std::to_string(result) + "\n");
+    AppendToMirror(entry->call + "=" + std::to_string(result) + "\n");
     return;
+  }
+}
+
+void CallJournal::MirrorFinishedCallsTo(std::string path) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  mirrorPath_ = std::move(path);
+}
+
+void CallJournal::AppendToMirror(const std::string& line) {
+  if (mirrorPath_.empty()) return;
+  if (FILE* file = std::fopen(mirrorPath_.c_str(), "ab")) {
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
   }
 }
 
@@ -122,4 +123,4 @@ void Put(std::ostringstream& out, const void* pointer) {
   out << "0x" << std::hex << reinterpret_cast<uintptr_t>(pointer) << std::dec;
 }
 
-}  // namespace vxsdk
+}  // namespace wvjournal
