@@ -40,4 +40,5 @@ class LibraryScope {
   ~LibraryScope() { Replaycall_Cleanup(); }
 };
 
+// Replaycall's call journal, one call a line.
 std::string Journal();

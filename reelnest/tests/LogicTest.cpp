@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "logic/RecordQueryForm.h"
+#include "logic/SpeedLevel.h"
+#include "logic/WebAddress.h"
+
+TEST(SpeedLevelTest, StepsGiveTheirRateCodesAndStopAtTheEnds) {
+  SpeedLevel speed;
+  EXPECT_EQ(speed.Faster(), 3);
+  EXPECT_EQ(speed.Faster(), 7);
+  EXPECT_EQ(speed.Faster(), 15);
+  EXPECT_FALSE(speed.CanGoFaster());
+  EXPECT_EQ(speed.Faster(), 15);  // held at the top
+  EXPECT_EQ(speed.Slower(), 7);
+  EXPECT_EQ(speed.Slower(), 3);
+  EXPECT_EQ(speed.Slower(), 0);   // level 0 from above
+  EXPECT_EQ(speed.Slower(), 0);   // level -1
+  EXPECT_EQ(speed.Faster(), -1);  // level 0 from below
+  EXPECT_EQ(speed.Level(), 0);
+  speed.Slower();
+  speed.Slower();
+  EXPECT_EQ(speed.Faster(), -3);  // level -1
+  speed.Slower();
+  speed.Slower();
+  EXPECT_EQ(speed.Level(), -3);
+  EXPECT_FALSE(speed.CanGoSlower());
+  speed.Slower();
+  EXPECT_EQ(speed.Level(), -3);
+  EXPECT_EQ(speed.Faster(), -7);  // level -2
+}
+
+TEST(WebAddressTest, OnlyDottedAddressesAndPortsInRangeMakeAnAddress) {
+  struct Case {
+    const char* address;
+    const char* port;
+    const char* url;
+  };
+  const Case cases[] = {
+      {"192.168.1.20", "80", "http://192.168.1.20:80/"},
+      {"10.0.0.1", "65535", "http://10.0.0.1:65535/"},
+      {"10.0.0.1", "0", ""},
+      {"10.0.0.1", "65536", ""},
+      {"10.0.0.1", "80 ", ""},
+      {"10.0.0.1", "-80", ""},
+      {"10.0.0.1", "", ""},
+      {"10.0.0.1 & calc", "80", ""},
+      {"nvr.example", "80", ""},
+      {"10.0.0", "80", ""},
+      {"", "80", ""},
+      {"10.0.0.1\"", "80", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(WebPageUrl(c.address, c.port), c.url) << c.address << " " << c.port;
+}
+
+TEST(RecordQueryFormTest, FieldsLandAtTheirOffsets) {
+  QueryFields fields;
+  fields.deviceIndex = 1;
+  fields.deviceName = "127.0.0.1:9000-C1";
+  fields.year = 2013;
+  fields.month = 7;
+  fields.day = 31;
+  fields.endHour = 23;
+  fields.endMinute = 59;
+  fields.endSecond = 59;
+  const RecordQuery query = MakeRecordQuery(fields);
+  const char* bytes = reinterpret_cast<const char*>(&query);
+  auto at = [&](size_t offset) {
+    int32_t value;
+    std::memcpy(&value, bytes + offset, 4);
+    return value;
+  };
+  EXPECT_EQ(at(0), 1);
+  EXPECT_STREQ(bytes + 4, "127.0.0.1:9000-C1");
+  EXPECT_EQ(at(36), 0);
+  EXPECT_EQ(at(40), 2013);
+  EXPECT_EQ(at(44), 7);
+  EXPECT_EQ(at(48), 31);
+  EXPECT_EQ(at(52), 0);
+  EXPECT_EQ(at(56), 86399);
+
+  const int types[][2] = {{-1, 0}, {0, 0}, {1, 3}, {2, 2}, {3, 1}};
+  for (const auto& type : types) EXPECT_EQ(RecordTypeOfSelection(type[0]), type[1]);
+
+  fields.deviceName = std::string(40, 'x');  // too long for the field: cut and terminated
+  EXPECT_EQ(strnlen(MakeRecordQuery(fields).deviceName, 32), 31u);
+}
+
+TEST(RecordQueryFormTest, FileNameIsThePathAfterItsLastSlash) {
+  RecordFileEntry entry{};
+  std::strcpy(entry.path, "M:/MediaRecord/127.0.0.1_9000_1/N080000.264");
+  EXPECT_EQ(RecordFileName(entry), "N080000.264");
+  std::strcpy(entry.path, "N080000.264");
+  EXPECT_EQ(RecordFileName(entry), "N080000.264");
+  std::memset(entry.path, 'a', sizeof entry.path);  // unterminated from outside
+  EXPECT_EQ(RecordFileName(entry).size(), sizeof entry.path);
+}
