@@ -350,3 +350,72 @@ TEST_F(ReelnestDialog, SearchRowsHoldTheAnswersAndSetNetworkSendsWhatTheBoxAllow
   EXPECT_EQ(requests[1].deviceId, "NVR0002");
   EXPECT_EQ(requests[2].mode, SCOUT_SET_ADDRESS);
 }
+
+TEST_F(ReelnestDialog, PlayerStartsFromTheProgramFolderWithoutArguments) {
+  ASSERT_TRUE(CopyFileA((BuildFolder() + "vxplayer_stub.exe").c_str(), program.File("VXPlayer.exe").c_str(), FALSE));
+  Click(IDC_PLAYER);
+  const std::string marker = program.File("VXPlayer.started");
+  ASSERT_TRUE(WaitFor([&] { return GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES; }, kWaitMs));
+  const std::string line = testing_support::ReadFileBytes(marker);
+  // The command line is the program alone (UTF-16): no argument follows its name.
+  std::wstring wide(reinterpret_cast<const wchar_t*>(line.data()), line.size() / 2);
+  EXPECT_EQ(wide.find(L".exe "), std::wstring::npos);
+  EXPECT_NE(wide.find(L"VXPlayer.exe"), std::wstring::npos);
+}
+
+TEST_F(ReelnestDialog, PasswordFieldIsMaskedAndStartsFromTheSetting) {
+  EXPECT_TRUE(GetWindowLongW(Item(IDC_PASSWORD), GWL_STYLE) & ES_PASSWORD);
+  EXPECT_EQ(testing_support::GetText(Item(IDC_PASSWORD)), "907135");
+  EXPECT_EQ(testing_support::GetText(Item(IDC_USER)), "admin");
+  dialog->DestroyWindow();
+  testing_support::WriteFileBytes(program.File("Reelnest.ini"), "[Login]\r\nPassword=246810\r\n");
+  dialog = std::make_unique<CReelnestDlg>(lang);
+  ASSERT_TRUE(dialog->Create(IDD_REELNEST));
+  EXPECT_EQ(testing_support::GetText(Item(IDC_PASSWORD)), "246810");
+}
+
+TEST_F(ReelnestDialog, AStateOfAPlaybackTheWindowNoLongerShowsIsIgnored) {
+  nvr.SetFramePauseMs(100);
+  LogIn();
+  QueryDay();
+  SelectRecordRow(0);
+  Click(IDC_PLAY);
+  const uint32_t handle = dialog->PlayHandle(0);
+  ASSERT_NE(handle, 0u);
+  dialog->SendMessage(UM_PLAY_STATE, 0, static_cast<LPARAM>(handle + 1));
+  dialog->SendMessage(UM_PLAY_STATE, 7, static_cast<LPARAM>(handle));
+  EXPECT_EQ(dialog->PlayHandle(0), handle);
+  EXPECT_EQ(dialog->Window(0).m_nState, 2);
+  dialog->SendMessage(UM_PLAY_STATE, 0, static_cast<LPARAM>(handle));
+  EXPECT_EQ(dialog->PlayHandle(0), 0u);
+  EXPECT_EQ(dialog->Window(0).m_nState, 0);
+}
+
+TEST(ReelLangTest, KeysAreTheFirstSevenCharactersAndTextsKeep29) {
+  testing_support::TempDir folder;
+  const std::wstring texts = L"\xFEFF[lang]\r\n#0012=Set\r\n#00123456=Longer key\r\n#0000=" + std::wstring(40, L'\x6587') + L"\r\n";
+  testing_support::WriteFileBytes(folder.File("LangReel.ini"),
+                                  std::string(reinterpret_cast<const char*>(texts.data()), texts.size() * 2));
+  CReelLang lang;
+  lang.SetProgramFolder(folder.Path().c_str());
+  EXPECT_EQ(std::string(lang.GetText("#0000")).size(), 29u * 3);  // 29 characters of 3 bytes
+  EXPECT_EQ(std::string(lang.GetText("#0012")), "Set");
+
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "STATIC", "old", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  CWnd first, second, plain;
+  ASSERT_TRUE(first.Create("STATIC", "#0012", WS_CHILD, CRect(0, 0, 10, 10), &parent, 1));
+  ASSERT_TRUE(second.Create("STATIC", "#00123456", WS_CHILD, CRect(0, 0, 10, 10), &parent, 2));
+  ASSERT_TRUE(plain.Create("STATIC", "no key", WS_CHILD, CRect(0, 0, 10, 10), &parent, 3));
+  lang.TranslateWindow(&parent, TRUE);
+  EXPECT_EQ(testing_support::GetText(first.GetSafeHwnd()), "Set");
+  EXPECT_EQ(testing_support::GetText(second.GetSafeHwnd()), "#00123456");  // looked up as "#001234"
+  EXPECT_EQ(testing_support::GetText(plain.GetSafeHwnd()), "no key");
+  EXPECT_EQ(testing_support::GetText(parent.GetSafeHwnd()).size(), 29u * 3 + 4);
+
+  // Without "#0000" the caption stays as it was.
+  testing_support::WriteFileBytes(folder.File("LangReel.ini"), std::string("\xFF\xFE", 2));
+  lang.TranslateWindow(&parent, TRUE);
+  EXPECT_EQ(testing_support::GetText(parent.GetSafeHwnd()).size(), 29u * 3 + 4);
+  parent.DestroyWindow();
+}
