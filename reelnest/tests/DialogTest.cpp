@@ -349,6 +349,24 @@ TEST_F(ReelnestDialog, SearchRowsHoldTheAnswersAndSetNetworkSendsWhatTheBoxAllow
   EXPECT_EQ(requests[1].port, "9000");
   EXPECT_EQ(requests[1].deviceId, "NVR0002");
   EXPECT_EQ(requests[2].mode, SCOUT_SET_ADDRESS);
+
+  // A row without DHCP: the row's addresses fill the fields and travel.
+  item.state = 0;
+  SendMessageW(Item(IDC_NVR_LIST), LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&item));
+  item.state = LVIS_SELECTED;
+  SendMessageW(Item(IDC_NVR_LIST), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&item));
+  dialog->SendMessage(WM_NOTIFY, IDC_NVR_LIST, reinterpret_cast<LPARAM>(&click));
+  EXPECT_FALSE(IsDlgButtonChecked(dialog->GetSafeHwnd(), IDC_DHCP));
+  EXPECT_TRUE(IsWindowEnabled(Item(IDC_NET_ADDRESS)));
+  EXPECT_EQ(testing_support::GetText(Item(IDC_NET_PORT)), "80");
+  Click(IDC_SET_NETWORK);
+  ASSERT_TRUE(WaitFor([&] { return responder.NetworkRequests().size() == 4; }, kWaitMs));
+  const auto last = responder.NetworkRequests()[3];
+  EXPECT_EQ(last.deviceId, "NVR0001");
+  EXPECT_EQ(last.config.dhcp, 0);
+  EXPECT_STREQ(last.config.address, "192.168.1.20");
+  EXPECT_STREQ(last.config.mask, "255.255.255.0");
+  EXPECT_STREQ(last.config.dns, last.config.dns2);
 }
 
 TEST_F(ReelnestDialog, PlayerStartsFromTheProgramFolderWithoutArguments) {

@@ -5,6 +5,7 @@
 #include "logic/RecordQueryForm.h"
 #include "logic/SpeedLevel.h"
 #include "logic/WebAddress.h"
+#include "net/LocalAddresses.h"
 
 TEST(SpeedLevelTest, StepsGiveTheirRateCodesAndStopAtTheEnds) {
   SpeedLevel speed;
@@ -95,4 +96,16 @@ TEST(RecordQueryFormTest, FileNameIsThePathAfterItsLastSlash) {
   EXPECT_EQ(RecordFileName(entry), "N080000.264");
   std::memset(entry.path, 'a', sizeof entry.path);  // unterminated from outside
   EXPECT_EQ(RecordFileName(entry).size(), sizeof entry.path);
+}
+
+TEST(LocalAddressSlotsTest, AtMostTenAddressesEachCutToFifteenCharacters) {
+  std::vector<std::string> addresses;
+  for (int i = 0; i < 12; ++i) addresses.push_back("10.0.0." + std::to_string(i));
+  addresses[1] = std::string(20, '7');
+  char slots[10][16];
+  std::memset(slots, 'x', sizeof slots);
+  ASSERT_EQ(wvnet::FillAddressSlots(addresses, slots, 10), 10u);
+  EXPECT_STREQ(slots[0], "10.0.0.0");
+  EXPECT_EQ(std::string(slots[1]), std::string(15, '7'));
+  EXPECT_STREQ(slots[9], "10.0.0.9");
 }
