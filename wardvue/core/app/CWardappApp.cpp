@@ -12,7 +12,11 @@
 #include "app/ClientMessageBox.h"
 #include "app/CrashDumpFilter.h"
 #include "app/StartupLogin.h"
+#include "app/CWardappDoc.h"
 #include "frame/CMainFrame.h"
+#include "frame/FramePanes.h"
+#include "mfc/app/CCommandLineInfo.h"
+#include "mfc/docview/CDocTemplate.h"
 #include "helpers/ClientHelpers.h"
 #include "language/SeriesNames.h"
 #include "mfc/core/TextEdge.h"
@@ -60,7 +64,7 @@ void StartupFailure(const char* key, const CString& caption) {
 
 CWardappApp::CWardappApp() : CWinApp("Wardvue") {}
 
-CMainFrame* CWardappApp::MainFrame() const { return static_cast<CMainFrame*>(m_pMainWnd); }
+CMainFrame* CWardappApp::MainFrame() const { return dynamic_cast<CMainFrame*>(m_pMainWnd); }
 
 BOOL CWardappApp::InitInstance() {
   RaiseThreadPriority();
@@ -141,12 +145,12 @@ BOOL CWardappApp::ClaimSingleInstance(const CString& title) {
 }
 
 BOOL CWardappApp::CreateMainWindow() {
-  CMainFrame* frame = new CMainFrame;
-  if (!frame->CreateFrame(MainWindowTitle())) {
-    delete frame;
-    return FALSE;
-  }
-  m_pMainWnd = frame;
+  AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CWardappDoc), RUNTIME_CLASS(CMainFrame),
+                                        VideoViewClass()));
+  CCommandLineInfo commandLine;
+  ParseCommandLine(commandLine);
+  if (!ProcessShellCommand(commandLine) || !MainFrame()) return FALSE;
+  CMainFrame* frame = MainFrame();
   frame->ShowWindow(SW_SHOWMAXIMIZED);
   frame->UpdateWindow();
   frame->SetWindowText(MainWindowTitle());
@@ -190,6 +194,11 @@ BOOL CWardappApp::PreTranslateMessage(MSG* msg) {
       const std::wstring help = AfxWide(g_appDir + "Wardvue.chm");
       ShellExecuteW(nullptr, L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
+  }
+  // A press on the docked panel's frame goes to the panel as its auto-hide button's.
+  if (msg->message == WM_NCLBUTTONDOWN && frame && msg->hwnd && msg->hwnd == frame->DockPanelWindow()) {
+    ::SendMessageW(msg->hwnd, WM_NCLBUTTONDOWN, CSizingControlBar::kHitAutoHide, msg->lParam);
+    return TRUE;
   }
   return CWinApp::PreTranslateMessage(msg);
 }

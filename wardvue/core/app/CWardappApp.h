@@ -27,7 +27,7 @@ class CWardappApp : public CWinApp {
  private:
   // The single-instance rule: TRUE when this process may go on.
   BOOL ClaimSingleInstance(const CString& title);
-  // The main frame (a placeholder until the real frame lands), shown maximised and titled.
+  // The document template makes the main frame with its views; shown maximised and titled.
   BOOL CreateMainWindow();
   void RecordFolderToProfile();
   void StartPanesWork();

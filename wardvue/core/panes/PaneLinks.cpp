@@ -15,6 +15,8 @@ LRESULT SendToPane(Link* pane, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+int g_ptzPanelActive = 0;
+
 void SetDeviceListPaneLink(IDeviceListPaneLink* pane) { g_deviceList = pane; }
 void SetPtzPaneLink(IPtzPaneLink* pane) { g_ptz = pane; }
 IDeviceListPaneLink* DeviceListPaneLink() { return g_deviceList; }

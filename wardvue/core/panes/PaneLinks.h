@@ -75,3 +75,7 @@ IPtzPaneLink* PtzPaneLink();
 // Sends a message to a registered pane's window; 0 when the pane or its window is missing.
 LRESULT SendToDeviceListPane(UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendToPtzPane(UINT message, WPARAM wParam, LPARAM lParam);
+
+// 1 while the PTZ pane is the active panel: the frame sets it as its docked panel shows or
+// hides, the PTZ and device list panes set and clear it, the video view reads it.
+extern int g_ptzPanelActive;

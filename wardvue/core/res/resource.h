@@ -32,3 +32,5 @@
 #define IDS_ABOUT_VERSION 61420    // "Wardvue  Ver"
 #define IDS_LOGIN_TITLE 61422      // "#0300"
 #define IDS_LOCK_TITLE 61288       // "#0301"
+
+#include "frame_ids.h"

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "account/COperatorAccount.h"
 #include "mfc/core/TextEdge.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
@@ -24,6 +25,16 @@ using namespace testing_support;
 // A client's start takes seconds of Wine's time, far more on a busy machine.
 constexpr DWORD kStartMs = 150000;
 constexpr char kProfileKey[] = "Software\\Tiborv\\Wardvue\\Settings";
+
+// The frame's panes by their splitter ids: the outer splitter fills the frame, its rows are
+// its children.
+constexpr int kFirstPane = 0xE900;
+HWND BottomBar(HWND frame) { return GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 2 * 16); }
+constexpr int kDockPanelId = 1233;
+// The login and lock dialog's name and password.
+constexpr int kNameCombo = 352;
+constexpr int kPasswordEdit = 319;
+bool DockPanelShown(HWND frame) { return IsWindowVisible(GetDlgItem(frame, kDockPanelId)) != FALSE; }
 
 // The build's ready program folder, beside the test programs' folder.
 std::string ReadyFolder() { return ThisProgramFolder() + "..\\Wardvue\\"; }
@@ -93,8 +104,16 @@ TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
   EXPECT_EQ(DataPath(), dir_.Path() + "Record");
   EXPECT_TRUE(client.Running());
   EXPECT_EQ(ReadFileBytes(Boxes()), "");
-  // The About box of the system menu shows the version.
-  PostMessageW(window, WM_SYSCOMMAND, 0x0010, 0);
+  // Every module "Yardmap.ini" names is there with the libraries it loads.
+  for (const char* module : {"B_QivSDK.dll", "L_QivSDK.dll", "H_QivSDK.dll", "VXSDK.dll", "Scoutkit.dll"}) {
+    EXPECT_NE(GetFileAttributesA(dir_.File(module).c_str()), INVALID_FILE_ATTRIBUTES) << module;
+  }
+  EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION);
+  // The About button of the bottom bar shows the version.
+  const HWND bottomBar = BottomBar(window);
+  ASSERT_NE(bottomBar, nullptr);
+  PostMessageW(bottomBar, WM_MOUSEMOVE, 0, MAKELPARAM(645, 10));
+  PostMessageW(bottomBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(645, 10));
   const HWND about = client.WaitForWindow("About Wardvue", kStartMs, L"#32770");
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(GetText(GetDlgItem(about, 1069)), "Wardvue  Ver1.0.1.10");
@@ -195,6 +214,73 @@ TEST_F(WardvueProgram, ASecondStartRestoresTheMinimisedFirstAndEnds) {
   EXPECT_TRUE(second.WaitForExit(kStartMs));
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(window); }));
   EXPECT_TRUE(first.Running());
+}
+
+// Every close request from another process takes the frame's path: the question first.
+TEST_F(WardvueProgram, ACloseFromAnotherProcessAsksFirstAndThenEndsTheProgram) {
+  WriteSettingsRecord("");  // CtrlBit 10: ask before shutting down
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", "no");
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", nullptr);
+  const HWND window = client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(window, nullptr);
+  DWORD_PTR result = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(window, WM_CLOSE, 0, 0, SMTO_NORMAL, kStartMs, &result));
+  EXPECT_NE(ReadFileBytes(Boxes()).find("Confirm shutting down this system?"), std::string::npos);
+  EXPECT_TRUE(client.Running());
+  // Alt+F4's command; the question's default answer now: yes.
+  PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(client.WaitForExit(kStartMs));
+}
+
+// A guarded station: the login at start, then the lock that falls due by itself and that
+// nothing but the account's password ends.
+TEST_F(WardvueProgram, LoginAtStartThenTheStationLocksItselfUntilThePasswordIsGiven) {
+  WriteSettingsRecord("");
+  WithRecordStore(Folder(), [] {
+    ASSERT_EQ(COperatorAccount(DeviceParamPath(), "quorbelliant").SetPassword("guard", "s3cret"),
+              COperatorAccount::kOk);
+  });
+  ASSERT_TRUE(WriteFileBytes(dir_.File("Wardvue.ini"),
+                             "[AutoAuthen]\r\nEnableAuthen=1\r\nStartAuthen=1\r\nLockTime=1\r\n"));
+  // The client's minute lasts ten seconds.
+  SetEnvironmentVariableA("WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR", "6");
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  SetEnvironmentVariableA("WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR", nullptr);
+
+  const HWND login = client.WaitForWindow("Login-Wardvue Station", kStartMs, L"#32770");
+  ASSERT_NE(login, nullptr);
+  EXPECT_EQ(client.WaitForWindow("(V1.0.1.10)", 0), nullptr);
+  SetText(GetDlgItem(login, kNameCombo), "guard");
+  SetText(GetDlgItem(login, kPasswordEdit), "s3cret");
+  PostMessageW(login, WM_COMMAND, IDOK, 0);
+  const HWND frame = client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(frame, nullptr);
+
+  // No input at all: the lock comes when the minute is up.
+  const HWND lock = client.WaitForWindow("Lock system", kStartMs, L"#32770");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(frame));
+  DWORD_PTR result = 0;
+  for (HWND target : {frame, lock}) {
+    SendMessageTimeoutW(target, WM_CLOSE, 0, 0, SMTO_NORMAL, kStartMs, &result);
+    SendMessageTimeoutW(target, WM_SYSCOMMAND, SC_CLOSE, 0, SMTO_NORMAL, kStartMs, &result);
+  }
+  SendMessageTimeoutW(lock, WM_COMMAND, IDCANCEL, 0, SMTO_NORMAL, kStartMs, &result);
+  EXPECT_TRUE(IsWindowVisible(lock));
+  EXPECT_TRUE(client.Running());
+  EXPECT_EQ(ReadFileBytes(Boxes()), "");  // not even the question came
+
+  // Space while locked does nothing (handled before the password, which is posted after it).
+  PostMessageW(frame, WM_KEYDOWN, VK_SPACE, 0);
+  SetText(GetDlgItem(lock, kNameCombo), "guard");
+  SetText(GetDlgItem(lock, kPasswordEdit), "s3cret");
+  PostMessageW(lock, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(lock); }, kStartMs));
+  EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_FALSE(DockPanelShown(frame));
 }
 
 // The demo camera that scripts/run starts: it takes its fixed port, and a second one on the

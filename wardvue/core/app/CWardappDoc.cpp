@@ -1,0 +1,3 @@
+#include "app/CWardappDoc.h"
+
+IMPLEMENT_DYNCREATE(CWardappDoc, CDocument)
