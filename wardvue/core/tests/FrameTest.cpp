@@ -232,6 +232,33 @@ TEST_F(MainFrameTest, FullScreenGivesTheVideoViewTheFrameAndAnyKeyLeavesIt) {
   EXPECT_EQ(InFrame(frame_, VideoView()).Width(), w - 280);
 }
 
+TEST_F(MainFrameTest, TheVideoViewsZoomCoversTheScreenAndGoesBackToTheSavedRectangle) {
+  frame_->MoveWindow(40, 30, 900, 700);
+  PumpPending();
+  CRect before;
+  frame_->GetWindowRect(&before);
+  CRect view;
+  VideoView()->GetWindowRect(&view);
+
+  EnterFullScreenRect(frame_, VideoView());
+  EXPECT_EQ(g_normalFrameRect, before);
+  EXPECT_TRUE(frame_->GetExStyle() & WS_EX_TOPMOST);
+  CRect zoomed;
+  VideoView()->GetWindowRect(&zoomed);
+  EXPECT_EQ(zoomed.TopLeft(), CPoint(0, 0));  // the view's corner at the screen's
+  CRect grown;
+  frame_->GetWindowRect(&grown);
+  EXPECT_EQ(grown.Width(), ScreenWidth() + (view.left - before.left) + 5);
+  EXPECT_EQ(grown.Height(), ScreenHeight() + (view.top - before.top) + (before.bottom - view.bottom));
+
+  LeaveFullScreenRect(frame_);
+  CRect after;
+  frame_->GetWindowRect(&after);
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(frame_->GetExStyle() & WS_EX_TOPMOST);
+  EXPECT_TRUE(g_normalFrameRect.IsRectEmpty());
+}
+
 TEST_F(MainFrameTest, TitleButtonsFollowTheWidthButAViewShrunkToNothingKeepsThem) {
   auto* title = dynamic_cast<CMyTitleView*>(TitleView());
   ASSERT_NE(title, nullptr);
