@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 #include <shellapi.h>
 
+#include "account/COperatorAccount.h"
 #include "app/AppGlobals.h"
 #include "app/AppHelpers.h"
 #include "app/ClientMessages.h"
@@ -127,9 +128,11 @@ BOOL CWardappApp::InitSystem() {
   const CString iniPath = g_appDir + "Wardvue.ini";
   if (FileExists(iniPath)) LoadIniSettings(iniPath);
 
-  // A station that asks for a login or locks itself never runs unguarded: until the login
-  // dialog exists, such a start ends as a cancelled login does.
-  if (g_enableAuthen && !RunStartupLogin()) return FALSE;
+  // The login at start when asked for; a station that locks itself but has no account yet
+  // logs in too, where the operator sets the password, or the lock could never be ended.
+  const bool loginAtStart =
+      g_enableAuthen && (g_startAuthen || !COperatorAccount(DeviceParamPath(), g_legacyWord).Exists());
+  if (loginAtStart && !RunStartupLogin()) return FALSE;
   return TRUE;
 }
 

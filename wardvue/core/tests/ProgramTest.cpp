@@ -283,6 +283,21 @@ TEST_F(WardvueProgram, LoginAtStartThenTheStationLocksItselfUntilThePasswordIsGi
   EXPECT_FALSE(DockPanelShown(frame));
 }
 
+// Locking without a login at start: with an account the client starts straight away.
+TEST_F(WardvueProgram, WithoutTheStartLoginAStationWithAnAccountStartsStraightAway) {
+  WriteSettingsRecord("");
+  WithRecordStore(Folder(), [] {
+    ASSERT_EQ(COperatorAccount(DeviceParamPath(), "quorbelliant").SetPassword("guard", "s3cret"),
+              COperatorAccount::kOk);
+  });
+  ASSERT_TRUE(WriteFileBytes(dir_.File("Wardvue.ini"),
+                             "[AutoAuthen]\r\nEnableAuthen=1\r\nStartAuthen=0\r\nLockTime=30\r\n"));
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  ASSERT_NE(client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs), nullptr);
+  EXPECT_EQ(client.WaitForWindow("Login-Wardvue Station", 0, L"#32770"), nullptr);
+}
+
 // The demo camera that scripts/run starts: it takes its fixed port, and a second one on the
 // same port says so and ends instead of running without a camera behind it.
 TEST(DemoCamera, ListensOnItsPortAndRefusesATakenOne) {
