@@ -74,6 +74,12 @@
 //                             path of a file: VXSDK appends each finished call's journal line
 //                             there, so a test can read the calls of a program it started as
 //                             a process of its own.
+//   WARDVUE_SEAM_FREE_SPACE_MIB
+//                             the free space the main client's storage checks see, per folder:
+//                             entries "<folder>=<MiB>" separated by "|"; the longest folder that
+//                             begins the measured path (any case) answers, "unknown" as its
+//                             value makes the space unmeasurable. Paths no entry covers are
+//                             measured for real.
 #include <cstdint>
 #include <string>
 
@@ -133,5 +139,9 @@ unsigned ClientClockDivisor();
 
 // The DirectDraw capability probe's forced answer: 1 or 0, or -1 when the driver is asked.
 int DirectDrawBlitAnswer();
+
+// The free space the seam gives for path, in MiB (negative for "unknown"): true when an entry
+// covers path, false when the path is to be measured for real.
+bool FreeSpaceMiB(const char* path, double* mib);
 
 }  // namespace seams

@@ -1,0 +1,110 @@
+#include "devices/COldestDayDeleter.h"
+
+#include <process.h>
+
+#include <cstring>
+
+#include "devices/RecordFileDays.h"
+
+namespace {
+
+struct OldestDay {
+  int today;
+  int day = 0;  // the oldest day met so far, 0 before the first file
+  std::vector<std::string> files;
+};
+
+void Consider(const std::string& path, const FILETIME& written, OldestDay& oldest) {
+  const int day = LocalDayOf(written);
+  if (!day || day >= oldest.today) return;
+  if (oldest.day && day > oldest.day) return;
+  if (day != oldest.day) {
+    oldest.files.clear();
+    oldest.day = day;
+  }
+  oldest.files.push_back(path);
+}
+
+void Walk(const std::string& folder, OldestDay& oldest) {
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileExA((folder + "*.*").c_str(), FindExInfoBasic, &entry,
+                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (std::strcmp(entry.cFileName, ".") && std::strcmp(entry.cFileName, ".."))
+        Walk(folder + entry.cFileName + "\\", oldest);
+    } else if (IsRecordFileName(entry.cFileName)) {
+      Consider(folder + entry.cFileName, entry.ftLastWriteTime, oldest);
+    }
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+}
+
+}  // namespace
+
+COldestDayDeleter::~COldestDayDeleter() {
+  if (thread_) {
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+}
+
+std::vector<std::string> COldestDayDeleter::OldestDayFiles(const std::string& folder, int today) {
+  OldestDay oldest{today};
+  std::string root = folder;
+  if (root.empty()) return {};
+  if (root.back() != '\\' && root.back() != '/') root += '\\';
+  Walk(root, oldest);
+  return oldest.files;
+}
+
+int COldestDayDeleter::DeleteFiles(const std::vector<std::string>& files) {
+  int deleted = 0;
+  for (const std::string& path : files) {
+    // A file that cannot be deleted (open by a player, read-only) is left; the rest go on.
+    if (IsRecordFileName(path.c_str()) && DeleteFileA(path.c_str())) ++deleted;
+  }
+  return deleted;
+}
+
+bool COldestDayDeleter::Start(const char* folder, int deleteSwitch) {
+  if (!folder || InterlockedCompareExchange(&running_, 1, 0) != 0) return false;
+  if (thread_) {  // the previous walk has ended: its handle goes
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+  }
+  folder_ = folder;
+  deleteSwitch_ = deleteSwitch;
+  thread_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &ThreadMain, this, 0, nullptr));
+  if (!thread_) {
+    InterlockedExchange(&running_, 0);
+    return false;
+  }
+  return true;
+}
+
+bool COldestDayDeleter::IsRunning() const {
+  return InterlockedCompareExchange(const_cast<volatile LONG*>(&running_), 0, 0) != 0;
+}
+
+bool COldestDayDeleter::Wait(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (IsRunning()) {
+    if (GetTickCount() - start >= ms) return false;
+    Sleep(10);
+  }
+  return true;
+}
+
+unsigned __stdcall COldestDayDeleter::ThreadMain(void* self) {
+  static_cast<COldestDayDeleter*>(self)->Run();
+  return 0;
+}
+
+void COldestDayDeleter::Run() {
+  const std::vector<std::string> files = OldestDayFiles(folder_, LocalToday());
+  if (deleteSwitch_ > 0) DeleteFiles(files);
+  InterlockedExchange(&running_, 0);
+}

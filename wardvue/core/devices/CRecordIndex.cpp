@@ -1,0 +1,104 @@
+#include "devices/CRecordIndex.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "devices/RecordFileDays.h"
+#include "devices/ProcessSection.h"
+
+CRecordIndex g_recordIndex;
+
+namespace {
+
+void AddOnce(std::vector<std::int64_t>& days, std::int64_t day) {
+  if (std::find(days.begin(), days.end(), day) == days.end()) days.push_back(day);
+}
+
+std::string WithSeparator(std::string folder) {
+  if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  return folder;
+}
+
+}  // namespace
+
+CRecordIndex::CRecordIndex() { InitializeCriticalSection(&lock_); }
+
+CRecordIndex::~CRecordIndex() { DeleteCriticalSection(&lock_); }
+
+void CRecordIndex::ScanFolders(const char* root, std::vector<std::string>& folders) {
+  if (!root || !*root) return;
+  const std::string base = WithSeparator(root);
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileExA((base + "*.*").c_str(), FindExInfoBasic, &entry,
+                                 FindExSearchLimitToDirectories, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+    if (!std::strcmp(entry.cFileName, ".") || !std::strcmp(entry.cFileName, "..")) continue;
+    folders.push_back(base + entry.cFileName);
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+}
+
+void CRecordIndex::ScanFiles(const std::string& folder, std::vector<std::int64_t>& days) {
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileExA((WithSeparator(folder) + "*.*").c_str(), FindExInfoBasic, &entry,
+                                 FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return;
+  // Files of one folder mostly share few days: convert each distinct date once.
+  int lastDay = 0;
+  do {
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    if (!IsRecordFileName(entry.cFileName)) continue;
+    const int day = LocalDayOf(entry.ftLastWriteTime);
+    if (!day || day == lastDay) continue;
+    lastDay = day;
+    AddOnce(days, LocalMidnight(day));
+  } while (FindNextFileA(find, &entry));
+  FindClose(find);
+}
+
+void CRecordIndex::Load(const char* recordFolder) {
+  std::vector<std::string> folders;
+  std::vector<std::int64_t> days;
+  ScanFolders(recordFolder, folders);
+  for (const std::string& folder : folders) ScanFiles(folder, days);
+  SectionGuard guard(&lock_);
+  folders_.swap(folders);
+  days_.swap(days);
+}
+
+void CRecordIndex::Add(std::int64_t day) {
+  SectionGuard guard(&lock_);
+  AddOnce(days_, day);
+}
+
+void CRecordIndex::Clear() {
+  SectionGuard guard(&lock_);
+  folders_.clear();
+  days_.clear();
+}
+
+void CRecordIndex::Sort() {
+  SectionGuard guard(&lock_);
+  std::sort(days_.begin(), days_.end());
+}
+
+std::int64_t CRecordIndex::PopOldest() {
+  SectionGuard guard(&lock_);
+  if (days_.empty()) return 0;
+  std::sort(days_.begin(), days_.end());
+  const std::int64_t oldest = days_.front();
+  days_.erase(days_.begin());
+  return oldest;
+}
+
+std::vector<std::int64_t> CRecordIndex::Days() const {
+  SectionGuard guard(&lock_);
+  return days_;
+}
+
+std::vector<std::string> CRecordIndex::Folders() const {
+  SectionGuard guard(&lock_);
+  return folders_;
+}

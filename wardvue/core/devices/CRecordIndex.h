@@ -1,0 +1,45 @@
+#pragma once
+// The days on which record files (".avi", ".asf") exist under the record folder, one entry a
+// day (its local midnight), for loop recording: when the storage runs full the oldest day is
+// taken off and its files deleted. Start-up builds it once the main window shows; the settings
+// dialog rebuilds it when the storage folder changes; a recording that ends adds today.
+// Every member may be called from any thread.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CRecordIndex {
+ public:
+  CRecordIndex();
+  ~CRecordIndex();
+  CRecordIndex(const CRecordIndex&) = delete;
+  CRecordIndex& operator=(const CRecordIndex&) = delete;
+
+  // Builds the index from the record folder ("<storage>\Record" or "<program>Record"): one
+  // folder per device, the record files directly inside each. The scan runs without the lock;
+  // the new folders and days are then put in place of the old ones in one step.
+  void Load(const char* recordFolder);
+  // Adds a day (a local midnight) unless present.
+  void Add(std::int64_t day);
+  void Clear();
+  void Sort();
+  // Takes the oldest day off the index and returns it; 0 when the index is empty. Sorting and
+  // taking are one step, so a day added meanwhile is never the one lost.
+  std::int64_t PopOldest();
+
+  std::vector<std::int64_t> Days() const;
+  std::vector<std::string> Folders() const;
+
+  // The device folders of root and the days of the record files directly in one folder.
+  static void ScanFolders(const char* root, std::vector<std::string>& folders);
+  static void ScanFiles(const std::string& folder, std::vector<std::int64_t>& days);
+
+ private:
+  mutable CRITICAL_SECTION lock_;
+  std::vector<std::string> folders_;
+  std::vector<std::int64_t> days_;
+};
+
+extern CRecordIndex g_recordIndex;

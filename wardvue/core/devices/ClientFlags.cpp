@@ -1,0 +1,4 @@
+#include "devices/ClientFlags.h"
+
+volatile LONG g_batchFlags = 0;
+volatile LONG g_noDiskSpace = 0;

@@ -1,0 +1,3 @@
+#include "devices/DeviceKey.h"
+
+CString DeviceKey(const char* alias) { return CString(alias ? alias : ""); }

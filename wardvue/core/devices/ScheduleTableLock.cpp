@@ -1,0 +1,12 @@
+#include "devices/ScheduleTableLock.h"
+
+namespace {
+
+CRITICAL_SECTION* TableSection() {
+  static ProcessSection section;
+  return section.Get();
+}
+
+}  // namespace
+
+ScheduleTableLock::ScheduleTableLock() : guard_(TableSection()) {}
