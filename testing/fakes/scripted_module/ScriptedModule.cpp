@@ -2,14 +2,18 @@
 // series letter: it logs every call it serves with its arguments, one line each, to
 // "ScriptedModule.log" beside the library, so a test reads what the client asked of the device
 // API. A login succeeds and the device reports the system's brand word, so the client's
-// identity check passes. The frame and wall tests add the calls they need.
+// identity check passes. A test in the same process scripts the results of the calls and
+// raises events and alarms on the registered callbacks through the Scripted* exports
+// (ScriptedModule.h).
 #include <windows.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "DeviceModule.h"
 
@@ -17,6 +21,34 @@ namespace {
 
 std::mutex g_lock;
 LoginHandle g_nextHandle = kFirstLoginHandle;
+
+struct Callback {
+  DeviceCallBack function = nullptr;
+  unsigned channel = 0;
+  void* user = nullptr;
+};
+
+// The series letter the callbacks report (the client accepts events of its own series only).
+char g_letter = 'B';
+
+struct Session {
+  Callback event;
+  Callback message;
+};
+
+// Scripted results; a call without one gives its default (success).
+std::map<std::string, int> g_results;
+std::map<unsigned, std::pair<int, int>> g_states;  // what -> (result, value)
+int g_rateA = 0;
+int g_rateB = 0;
+std::map<LoginHandle, Session> g_sessions;
+LoginHandle g_lastHandle = 0;
+
+int ResultOf(const char* call, int fallback) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto it = g_results.find(call);
+  return it == g_results.end() ? fallback : it->second;
+}
 
 std::string LogPath() {
   HMODULE self = nullptr;
@@ -58,10 +90,12 @@ class ScriptedModule : public CDeviceModule {
     return 1;
   }
   LoginHandle Login(const char* address, const char* user, const char*, unsigned short port, char*) override {
-    LoginHandle handle;
-    {
+    LoginHandle handle = 0;
+    if (ResultOf("Login", 1) != 0) {
       std::lock_guard<std::mutex> hold(g_lock);
       handle = g_nextHandle++;
+      g_sessions[handle] = Session();
+      g_lastHandle = handle;
     }
     // The password is never logged.
     Log("Login %s %s %u -> %u", address ? address : "-", user ? user : "-", port, handle);
@@ -69,14 +103,91 @@ class ScriptedModule : public CDeviceModule {
   }
   int Logout(LoginHandle handle) override {
     Log("Logout %u", handle);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_sessions.erase(handle);
+    return 1;
+  }
+  int SetReconnect(LoginHandle handle, unsigned seconds) override {
+    Log("SetReconnect %u %u", handle, seconds);
+    return 1;
+  }
+  int SetEventCallBack(LoginHandle handle, unsigned channel, DeviceCallBack callback, void* user) override {
+    Log("SetEventCallBack %u %u", handle, channel);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_sessions[handle].event = Callback{callback, channel, user};
+    return 1;
+  }
+  int SetMessageCallBack(LoginHandle handle, unsigned channel, DeviceCallBack callback, void* user) override {
+    Log("SetMessageCallBack %u %u", handle, channel);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_sessions[handle].message = Callback{callback, channel, user};
     return 1;
   }
   int RealPlay(LoginHandle handle, void* window) override {
     Log("RealPlay %u %p", handle, window);
-    return 1;
+    return ResultOf("RealPlay", 1);
   }
   int StopRealPlay(LoginHandle handle) override {
     Log("StopRealPlay %u", handle);
+    return ResultOf("StopRealPlay", 1);
+  }
+  int StartRecord(LoginHandle handle, char* path, unsigned a, unsigned b, int seconds) override {
+    Log("StartRecord %u %s %u %u %d", handle, path ? path : "-", a, b, seconds);
+    return ResultOf("StartRecord", 1);
+  }
+  int StopRecord(LoginHandle handle) override {
+    Log("StopRecord %u", handle);
+    return ResultOf("StopRecord", 1);
+  }
+  // A successful capture writes a small file at the path, as a module would.
+  int CaptureJPEGPicture(LoginHandle handle, char* path) override {
+    Log("CaptureJPEGPicture %u %s", handle, path ? path : "-");
+    const int result = ResultOf("CaptureJPEGPicture", 1);
+    if (result > 0 && path) {
+      if (FILE* file = std::fopen(path, "wb")) {
+        static const unsigned char kJpegMarks[] = {0xFF, 0xD8, 0xFF, 0xD9};
+        std::fwrite(kJpegMarks, 1, sizeof kJpegMarks, file);
+        std::fclose(file);
+      }
+    }
+    return result;
+  }
+  int GetState(LoginHandle handle, unsigned what, int* state) override {
+    std::pair<int, int> scripted(1, 0);
+    {
+      std::lock_guard<std::mutex> hold(g_lock);
+      auto it = g_states.find(what);
+      if (it != g_states.end()) scripted = it->second;
+    }
+    if (state) *state = scripted.second;
+    Log("GetState %u %u -> %d %d", handle, what, scripted.first, scripted.second);
+    return scripted.first;
+  }
+  int GetPlayRate(LoginHandle handle, int* a, int* b) override {
+    std::lock_guard<std::mutex> hold(g_lock);
+    if (a) *a = g_rateA;
+    if (b) *b = g_rateB;
+    (void)handle;
+    return 1;
+  }
+  int SetMute(LoginHandle handle, unsigned what, unsigned mute) override {
+    Log("SetMute %u %u %u", handle, what, mute);
+    return 1;
+  }
+  int StartVoiceCom(LoginHandle handle, unsigned channel, DeviceCallBack, void*) override {
+    Log("StartVoiceCom %u %u", handle, channel);
+    return ResultOf("StartVoiceCom", 1);
+  }
+  int StopVoiceCom(LoginHandle handle) override {
+    Log("StopVoiceCom %u", handle);
+    return ResultOf("StopVoiceCom", 1);
+  }
+  int PTZPreset(LoginHandle handle, unsigned action, unsigned preset) override {
+    Log("PTZPreset %u %u %u", handle, action, preset);
+    return 1;
+  }
+  int InputDrawData(LoginHandle handle, char*, int count, int kind) override {
+    Log("InputDrawData %u %d %d", handle, count, kind);
     return 1;
   }
   int GetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) override {
@@ -91,6 +202,71 @@ class ScriptedModule : public CDeviceModule {
 };
 
 }  // namespace
+
+namespace {
+// The session of a handle, or of the newest login for 0.
+bool FindSession(unsigned handle, Session& session) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto it = g_sessions.find(handle ? handle : g_lastHandle);
+  if (it == g_sessions.end()) return false;
+  session = it->second;
+  return true;
+}
+}  // namespace
+
+extern "C" __declspec(dllexport) void __cdecl ScriptedSetResult(const char* call, int result) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_results[call] = result;
+}
+
+extern "C" __declspec(dllexport) void __cdecl ScriptedSetState(unsigned what, int result, int value) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_states[what] = std::make_pair(result, value);
+}
+
+extern "C" __declspec(dllexport) void __cdecl ScriptedSetPlayRate(int a, int b) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_rateA = a;
+  g_rateB = b;
+}
+
+extern "C" __declspec(dllexport) void __cdecl ScriptedSetLetter(char letter) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_letter = letter;
+}
+
+extern "C" __declspec(dllexport) void __cdecl ScriptedReset() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_letter = 'B';
+  g_results.clear();
+  g_states.clear();
+  g_rateA = g_rateB = 0;
+}
+
+extern "C" __declspec(dllexport) unsigned __cdecl ScriptedLastHandle() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_lastHandle;
+}
+
+// Calls the event callback registered for the handle (0: the newest login) with an event block
+// of the code and value, as the module's receive thread would; 0 when none is registered.
+extern "C" __declspec(dllexport) int __cdecl ScriptedRaiseEvent(unsigned handle, int code, int value) {
+  Session session;
+  if (!FindSession(handle, session) || !session.event.function) return 0;
+  DeviceEventRecord record = {{'E', 'V', 'T', 'H'}, code, 0, {}};
+  DeviceEventBlock block = {static_cast<int>(session.event.channel), code, &record, value};
+  session.event.function(g_letter, &block, session.event.user);
+  return 1;
+}
+
+// Calls the alarm callback with an alarm block of the type and data (motion areas or null).
+extern "C" __declspec(dllexport) int __cdecl ScriptedRaiseAlarm(unsigned handle, int type, void* data, int length) {
+  Session session;
+  if (!FindSession(handle, session) || !session.message.function) return 0;
+  DeviceAlarmBlock block = {static_cast<int>(session.message.channel), type, data, length, session.message.user};
+  session.message.function(g_letter, &block, session.message.user);
+  return 1;
+}
 
 extern "C" __declspec(dllexport) int __stdcall CreateModuleInstance(CDeviceModule** slot) {
   if (!slot || *slot) return 0;

@@ -34,3 +34,4 @@
 #define IDS_LOCK_TITLE 61288       // "#0301"
 
 #include "frame_ids.h"
+#include "wall_ids.h"

@@ -1,0 +1,11 @@
+#include "devices/DeviceListSeams.h"
+
+#include "devices/CRecordIndex.h"
+#include "devices/RecordFileDays.h"
+
+void RecordIndexAddDay(const SYSTEMTIME& day) {
+  g_recordIndex.Add(LocalMidnight(day.wYear * 10000 + day.wMonth * 100 + day.wDay));
+}
+
+// Filled once the video view serves as the record supervisor's host.
+void RunRecordSupervisorPass(CWardappView*) {}

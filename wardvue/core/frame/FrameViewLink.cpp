@@ -1,0 +1,9 @@
+#include "frame/FrameViewLink.h"
+
+namespace {
+IFrameViewLink* g_frame = nullptr;
+}
+
+void SetFrameViewLink(IFrameViewLink* frame) { g_frame = frame; }
+
+IFrameViewLink* FrameViewLink() { return g_frame; }

@@ -1,0 +1,680 @@
+#include "wall/CWardappView.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/AppGlobals.h"
+#include "app/ClientClock.h"
+#include "app/ClientMessageBox.h"
+#include "app/ClientMessages.h"
+#include "devices/DeviceListSeams.h"
+#include "devices/ScheduleTexts.h"
+#include "frame/FrameViewLink.h"
+#include "devices/DeviceWebPage.h"
+#include "panelkit/records/CTRXM_SDKSet.h"
+#include "panelkit/records/StDevInfo.h"
+#include "panes/PaneLinks.h"
+#include "res/wall_ids.h"
+#include "settings/IniSettings.h"
+#include "settings/SystemSettings.h"
+#include "wall/WallText.h"
+#include "wall/CVideoPane.h"
+#include "wall/CSnapshotDialog.h"
+#include "wall/ChannelStatus.h"
+
+IMPLEMENT_DYNCREATE(CWardappView, CView)
+
+BEGIN_MESSAGE_MAP(CWardappView, CView)
+  ON_WM_CREATE()
+  ON_WM_SIZE()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONDBLCLK()
+  ON_WM_RBUTTONDOWN()
+  ON_WM_TIMER()
+  ON_WM_DESTROY()
+  ON_MESSAGE(WM_DISPLAYCHANGE, &CWardappView::OnDisplayChange)
+  ON_MESSAGE(UM_PANE_CONNECTION, &CWardappView::OnPaneConnection)
+  ON_MESSAGE(UM_VIDEO_STATE, &CWardappView::OnVideoState)
+  ON_MESSAGE(UM_MOTION_AREAS, &CWardappView::OnMotionAreas)
+  ON_MESSAGE(UM_ALARM, &CWardappView::OnAlarm)
+  ON_MESSAGE(UM_ALARM_RECORD_DONE, &CWardappView::OnAlarmRecordDone)
+  ON_MESSAGE(UM_TOGGLE_RECORD, &CWardappView::OnToggleRecord)
+  ON_MESSAGE(UM_SCHEDULE_RECORD, &CWardappView::OnScheduleRecord)
+  ON_MESSAGE(UM_STOP_RECORD, &CWardappView::OnStopRecord)
+  ON_MESSAGE(UM_ACQUIRE_PANE, &CWardappView::OnAcquirePane)
+  ON_MESSAGE(UM_DROP_STARTED, &CWardappView::OnDropStarted)
+  ON_MESSAGE(UM_ALARM_SNAPSHOTS, &CWardappView::OnAlarmSnapshots)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr DWORD kSwapDelayMs = 200;
+
+HCURSOR CursorOr(UINT id, LPCSTR fallback) {
+  HCURSOR cursor = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id));
+  return cursor ? cursor : LoadCursorA(nullptr, fallback);
+}
+
+CString WithLineBreaks(const char* text) {
+  CString result(text ? text : "");
+  result.Replace("\\n", "\n");
+  return result;
+}
+
+struct DropStart {
+  CWardappView* view;
+  CVideoPane* pane;
+  _stDEVINFO* device;
+  char alias[sizeof(_stDEVINFO::alias)];
+};
+
+}  // namespace
+
+CWardappView::CWardappView()
+    : m_openSnapshotDialog(nullptr),
+      m_wall(this, static_cast<unsigned>(g_paneCount)),
+      m_arrowCursor(LoadCursorA(nullptr, IDC_ARROW)),
+      m_noCursor(LoadCursorA(nullptr, IDC_NO)),
+      m_swapCursor(CursorOr(IDC_SWAP_CURSOR, IDC_SIZEALL)),
+      m_dropCursor(CursorOr(IDC_DROP_CURSOR, IDC_CROSS)),
+      m_cruiseStopEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+  m_openSnapshotDialog = &OpenSnapshotDialog;
+}
+
+CWardappView::~CWardappView() {
+  StopCruiseThread();
+  JoinHelperThreads();
+  if (m_cruiseStopEvent) CloseHandle(m_cruiseStopEvent);
+}
+
+BOOL CWardappView::PreCreateWindow(CREATESTRUCTA& cs) {
+  cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  return CView::PreCreateWindow(cs);
+}
+
+int CWardappView::OnCreate(LPCREATESTRUCTA cs) {
+  if (CView::OnCreate(cs) == -1) return -1;
+  const int stretch = (g_settings.CtrlBit & CTRL_STRETCH_VIDEO) ? 1 : 0;
+  for (int i = 0; i < CVideoWall::kPaneCount; ++i) {
+    CVideoPane* pane = m_wall.GetPane(i);
+    pane->CreateSurface();
+    pane->m_stretch = stretch;
+    m_scheduleRecordOn[i] = 0;
+    m_manualRecordOn[i] = 1;
+  }
+  return 0;
+}
+
+void CWardappView::OnInitialUpdate() {
+  CView::OnInitialUpdate();
+  LoadScheduleTexts();
+  StartStatusThread();
+  if (!m_recordTimerId) m_recordTimerId = SetTimer(TIMER_RECORD_CHECK, 5000);
+  m_rateFormatH = g_language.GetFormat("#0246");
+  m_rateFormat = g_language.GetFormat("#0247");
+  StartCruiseThread();
+}
+
+void CWardappView::OnSize(UINT type, int cx, int cy) {
+  CView::OnSize(type, cx, cy);
+  if (cx > 0 && cy > 0) {
+    RECT client;
+    GetClientRect(&client);
+    m_wall.OnResize(client);
+  }
+}
+
+BOOL CWardappView::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CWardappView::OnDraw(CDC* dc) { m_wall.Draw(dc->GetSafeHdc()); }
+
+void CWardappView::ShowBox(const char* key, UINT icon, bool lineBreaks) {
+  const CString text = lineBreaks ? WithLineBreaks(WallText(key)) : CString(WallText(key));
+  ClientMessageBox(GetSafeHwnd(), text, WallText("#0157"), MB_OK | icon);
+}
+
+void CWardappView::RepaintBottomBar(CVideoPane* pane) {
+  if (pane && pane->IsRecording()) pane->InvalidateBottomBar();
+}
+
+// --- Mouse --------------------------------------------------------------------------------
+
+void CWardappView::SelectFromClick(int index) {
+  CVideoPane* pane = m_wall.GetPane(index);
+  const int previous = m_wall.SelectPaneAndRepaint(index);
+  if (previous != index) SendToPtzPane(UM_SELECT_PANE, static_cast<WPARAM>(index), PointerParam(pane));
+}
+
+void CWardappView::OnLButtonDown(UINT flags, CPoint point) {
+  const int index = m_wall.HitTestIndex(point.x, point.y);
+  if (index < 0) return;
+  CVideoPane* pane = m_wall.GetPane(index);
+  SelectFromClick(index);
+  m_menuPane = pane;
+  m_dragStartTick = GetTickCount();
+  if (pane && pane->m_playing) {
+    switch (pane->HitTestButton(point.x, point.y)) {
+      case CVideoPane::kRecordButton:
+        ToggleRecordFromUser(pane);
+        break;
+      case CVideoPane::kSnapshotButton:
+        SnapshotFromUser(pane);
+        break;
+      case CVideoPane::kListenButton:
+        pane->m_listening = !pane->m_listening;
+        RepaintBottomBar(pane);
+        pane->InvalidateBottomBar();
+        SetListen(pane, pane->m_listening);
+        break;
+      case CVideoPane::kTalkButton: {
+        const int on = !pane->m_talking;
+        if (SetTalk(pane, on)) {
+          pane->m_talking = on;
+          RepaintBottomBar(pane);
+          pane->InvalidateBottomBar();
+        } else if (on) {
+          ShowBox("#0252", MB_ICONINFORMATION, true);
+        }
+        break;
+      }
+      default:
+        m_dragSrcIndex = static_cast<short>(index);
+        m_dragSrcPane = pane;
+        break;
+    }
+  }
+  CView::OnLButtonDown(flags, point);
+}
+
+void CWardappView::ToggleRecordFromUser(CVideoPane* pane) {
+  const int recording = pane->IsRecording();
+  const int result = ToggleManualRecord(pane, !recording);
+  if (result > 0) {
+    pane->SetRecording(!recording);
+    pane->InvalidateBottomBar();
+  } else if (result == -1) {
+    ShowBox("#0248", MB_ICONINFORMATION);
+  }
+}
+
+void CWardappView::SnapshotFromUser(CVideoPane* pane) {
+  if (TakeSnapshot(pane) == -1) ShowBox("#0251", MB_ICONINFORMATION);
+}
+
+void CWardappView::OnMouseMove(UINT flags, CPoint point) {
+  IDeviceListPaneLink* list = DeviceListPaneLink();
+  if (m_dragSrcPane) {
+    m_dragDstIndex = static_cast<short>(m_wall.HitTestIndex(point.x, point.y));
+    m_dragDstPane = m_wall.GetPane(m_dragDstIndex);
+    if (GetTickCount() - m_dragStartTick < kSwapDelayMs) {
+      m_dragState = 0;
+    } else {
+      const bool valid = m_dragSrcPane && m_dragDstPane && m_dragSrcIndex >= 0 && m_dragDstIndex >= 0 &&
+                         m_dragSrcPane != m_dragDstPane;
+      m_dragState = valid ? 1 : -1;
+    }
+  } else if (list && list->IsDraggingDevice()) {
+    CVideoPane* pane = m_wall.HitTestPane(point.x, point.y);
+    m_dragState = pane && !pane->HasDevice() ? 2 : -1;
+  } else {
+    m_dragState = 0;
+  }
+  CView::OnMouseMove(flags, point);
+}
+
+BOOL CWardappView::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (hitTest != HTCLIENT) return CView::OnSetCursor(window, hitTest, message);
+  switch (m_dragState) {
+    case 1: ::SetCursor(m_swapCursor); break;
+    case 2: ::SetCursor(m_dropCursor); break;
+    case -1: ::SetCursor(m_noCursor); break;
+    default: ::SetCursor(m_arrowCursor); break;
+  }
+  return TRUE;
+}
+
+void CWardappView::ResetDrag() {
+  m_dragSrcIndex = m_dragDstIndex = -1;
+  m_dragSrcPane = m_dragDstPane = nullptr;
+  m_dragState = 0;
+}
+
+void CWardappView::OnLButtonUp(UINT flags, CPoint point) {
+  IDeviceListPaneLink* list = DeviceListPaneLink();
+  if (m_dragState == 1 && m_dragSrcPane && m_dragDstPane) {
+    m_wall.SwapPanes(m_dragSrcIndex, m_dragDstIndex);
+    RECT client;
+    GetClientRect(&client);
+    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    m_wall.ClearSelection();
+    m_wall.SelectAt(point.x, point.y);
+    Invalidate(FALSE);
+  } else if (m_dragState == 2 && list) {
+    const CString alias = list->GetDraggedAlias();
+    _stDEVINFO* device = list->FindDevice(alias);
+    CVideoPane* pane = m_wall.HitTestPane(point.x, point.y);
+    if (device && !device->window && pane && !pane->HasDevice()) {
+      ::SetCursor(m_arrowCursor);
+      m_dragState = 0;
+      device->window = pane;
+      StartDroppedDevice(pane, device);
+    }
+  }
+  if (list) list->ClearDragMark();
+  ResetDrag();
+  CView::OnLButtonUp(flags, point);
+}
+
+void CWardappView::CancelDeviceDrag() {
+  if (m_dragState != 2) return;
+  m_dragState = 0;
+  ::SetCursor(m_arrowCursor);
+}
+
+// A dropped device starts on a thread of its own: logging in can wait on the network.
+void CWardappView::StartDroppedDevice(CVideoPane* pane, _stDEVINFO* device) {
+  DropStart* start = new DropStart{this, pane, device, {}};
+  std::snprintf(start->alias, sizeof start->alias, "%s", device->alias);
+  RunOnHelperThread(&CWardappView::DropStartThread, start);
+}
+
+DWORD WINAPI CWardappView::DropStartThread(void* param) {
+  DropStart* start = static_cast<DropStart*>(param);
+  const short result = start->pane->StartVideo(start->device);
+  if (!::PostMessageA(start->view->GetSafeHwnd(), UM_DROP_STARTED, static_cast<WPARAM>(static_cast<int>(result)),
+                      reinterpret_cast<LPARAM>(start))) {
+    delete start;
+  }
+  return 0;
+}
+
+LRESULT CWardappView::OnDropStarted(WPARAM wParam, LPARAM lParam) {
+  DropStart* start = reinterpret_cast<DropStart*>(lParam);
+  const int result = static_cast<int>(wParam);
+  if (result < 0) {
+    ShowBox("#0253", MB_ICONINFORMATION);
+    IDeviceListPaneLink* list = DeviceListPaneLink();
+    _stDEVINFO* device = list ? list->FindDevice(start->alias) : nullptr;
+    if (device && device->window == start->pane) device->window = nullptr;
+  }
+  delete start;
+  return 0;
+}
+
+void CWardappView::OnLButtonDblClk(UINT, CPoint point) { ToggleZoom(point.x, point.y); }
+
+void CWardappView::ToggleZoom(int x, int y) {
+  const int index = m_wall.HitTestIndex(x, y);
+  CVideoPane* pane = m_wall.GetPane(index);
+  if (!pane) return;
+  if (IFrameViewLink* frame = FrameViewLink()) frame->ToggleViewFullScreen(GetSafeHwnd());
+  if (m_wall.GetZoomedIndex() != index) {
+    m_wall.SetZoomedIndex(static_cast<short>(index));
+    m_wall.ZoomPane(1, index);
+    pane->LayoutRegions();
+  } else {
+    m_wall.ZoomPane(0, index);
+    m_wall.SetZoomedIndex(-1);
+    pane->LayoutRegions();
+  }
+  Invalidate(FALSE);
+}
+
+LRESULT CWardappView::OnDisplayChange(WPARAM, LPARAM) {
+  if (IFrameViewLink* frame = FrameViewLink()) frame->LayoutAfterDisplayChange();
+  return 0;
+}
+
+void CWardappView::OnRButtonDown(UINT flags, CPoint point) {
+  const int index = m_wall.HitTestIndex(point.x, point.y);
+  if (index < 0) return;
+  CVideoPane* pane = m_wall.GetPane(index);
+  SelectFromClick(index);
+  m_menuPane = nullptr;
+  if (pane && pane->HasDevice()) {
+    m_menuPane = pane;
+    CMenu menu;
+    if (menu.LoadMenu(IDR_PANE_MENU)) {
+      CMenu* popup = menu.GetSubMenu(0);
+      if (popup) {
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+          CString text;
+          popup->GetMenuString(i, text, MF_BYPOSITION);
+          if (text.GetLength() > 0 && text[0] == '#') {
+            CString translated(WallText(text));
+            translated.Replace("\\t", "\t");
+            popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, popup->GetMenuItemID(i), translated);
+          }
+        }
+        if (pane->m_stretch) popup->CheckMenuItem(ID_PANE_STRETCH, MF_BYCOMMAND | MF_CHECKED);
+        POINT screen = point;
+        ClientToScreen(&screen);
+        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, screen.x, screen.y, this);
+      }
+    }
+  }
+  CView::OnRButtonDown(flags, point);
+}
+
+BOOL CWardappView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case ID_PANE_STOP_VIDEO: case ID_PANE_STRETCH: case ID_PANE_WEB_PAGE: case ID_PANE_MODIFY_DEVICE:
+    case ID_PANE_DELETE_DEVICE: case ID_PANE_SNAPSHOT: case ID_PANE_RECORD:
+      RunMenuCommand(LOWORD(wParam));
+      return TRUE;
+    default:
+      return CView::OnCommand(wParam, lParam);
+  }
+}
+
+void CWardappView::RunMenuCommand(UINT command) {
+  CVideoPane* pane = m_menuPane;
+  if (!pane) return;
+  switch (command) {
+    case ID_PANE_STOP_VIDEO:
+      SendToDeviceListPane(UM_STOP_PANE_VIDEO, 0, PointerParam(pane));
+      if (g_ptzPanelActive) SendToPtzPane(UM_SELECT_PANE, 0, PointerParam(pane));
+      break;
+    case ID_PANE_STRETCH:
+      pane->SetStretch(!pane->m_stretch);
+      break;
+    case ID_PANE_WEB_PAGE:
+      if (_stDEVINFO* device = pane->GetDevice()) OpenDeviceWebPage(device->address, device->port);
+      break;
+    case ID_PANE_MODIFY_DEVICE:
+      SendToDeviceListPane(UM_MODIFY_PANE_DEVICE, 0, PointerParam(pane));
+      break;
+    case ID_PANE_DELETE_DEVICE:
+      SendToDeviceListPane(UM_DELETE_PANE_DEVICE, 0, PointerParam(pane));
+      m_menuPane = nullptr;
+      break;
+    case ID_PANE_SNAPSHOT:
+      SnapshotFromUser(pane);
+      break;
+    case ID_PANE_RECORD:
+      if (pane->m_playing) ToggleRecordFromUser(pane);
+      else ShowBox("#0248", MB_ICONINFORMATION);
+      break;
+  }
+}
+
+// --- Keys ---------------------------------------------------------------------------------
+
+BOOL CWardappView::PreTranslateMessage(MSG* msg) {
+  HandleKey(msg);
+  return CView::PreTranslateMessage(msg);
+}
+
+bool CWardappView::HandleKey(const MSG* msg) {
+  if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP) return false;
+  const UINT key = static_cast<UINT>(msg->wParam);
+  const bool down = msg->message == WM_KEYDOWN;
+  if (down && key == VK_ESCAPE) {
+    CancelDeviceDrag();
+    ResetDrag();
+    if (m_wall.GetZoomedIndex() >= 0) {
+      CVideoPane* zoomed = m_wall.GetPane(m_wall.GetZoomedIndex());
+      if (zoomed) ToggleZoom(zoomed->m_rect.left + 1, zoomed->m_rect.top + 1);
+    }
+    return true;
+  }
+  CVideoPane* pane = m_wall.GetSelectedPane();
+  IPtzPaneLink* ptz = PtzPaneLink();
+  if (!pane || !pane->m_playing || !ptz) return false;
+  ptz->SetCurrentPane(pane);
+  HWND ptzWindow = ptz->GetPaneWindow();
+  auto command = [ptzWindow](UINT id) {
+    if (ptzWindow) ::SendMessageA(ptzWindow, WM_COMMAND, id, 0);
+  };
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool alt = GetKeyState(VK_MENU) < 0;
+  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  if (down) {
+    switch (key) {
+      case VK_LEFT: ptz->MoveLeft(); return true;
+      case VK_UP: ptz->MoveUp(); return true;
+      case VK_RIGHT: ptz->MoveRight(); return true;
+      case VK_DOWN: ptz->MoveDown(); return true;
+      default: return false;
+    }
+  }
+  if (key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN) {
+    ptz->StopMove();
+    return true;
+  }
+  if (ctrl && key == VK_PRIOR) {
+    SendToPtzPane(UM_BUTTON_DOWN, 0, 0x20002);
+    return true;
+  }
+  if (ctrl && key == VK_NEXT) {
+    SendToPtzPane(UM_BUTTON_DOWN, 0, 0x10002);
+    return true;
+  }
+  if (key == VK_END) {
+    command(209);
+    return true;
+  }
+  if (key == VK_HOME) {
+    command(206);
+    return true;
+  }
+  int digit = -1;
+  if (key >= '1' && key <= '8') digit = static_cast<int>(key - '0');
+  if (key >= VK_NUMPAD1 && key <= VK_NUMPAD4) digit = static_cast<int>(key - VK_NUMPAD0);
+  if (digit > 0 && ctrl) {
+    ptz->SetPresetNumber(digit - 1);
+    IDeviceListPaneLink* list = DeviceListPaneLink();
+    if (list && list->IsPresetSet(pane, digit - 1)) command(232);
+    return true;
+  }
+  if (key >= VK_F1 && key <= VK_F8) {
+    const int n = static_cast<int>(key - VK_F1) + 1;
+    ptz->SetPresetNumber(n - 1);
+    if (ctrl) {
+      command(230);
+    } else if (shift) {
+      if (IDeviceListPaneLink* list = DeviceListPaneLink()) list->SetPresetFlag(pane, n - 1, 0);
+    }
+    return true;
+  }
+  if (ctrl && alt) {
+    switch (key) {
+      case 'E':
+        if (g_autoCruise) command(209);
+        return true;
+      case 'S':
+        if (g_autoCruise && !pane->m_autoScanRequest) {
+          pane->m_autoScanRequest = 1;
+          command(1071);
+        }
+        return true;
+      case 'T': RemoveFromCruiseList(); return true;
+      case 'Z': AddToCruiseList(); return true;
+      default: break;
+    }
+  }
+  return false;
+}
+
+// --- Timers, status thread, teardown ------------------------------------------------------
+
+void CWardappView::RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param) {
+  HANDLE thread = CreateThread(nullptr, 0, body, param, 0, nullptr);
+  if (!thread) return;
+  std::lock_guard<std::mutex> hold(m_helperLock);
+  // Ended helpers are closed as new ones start, so the list stays short.
+  for (auto it = m_helperThreads.begin(); it != m_helperThreads.end();) {
+    if (WaitForSingleObject(*it, 0) == WAIT_OBJECT_0) {
+      CloseHandle(*it);
+      it = m_helperThreads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  m_helperThreads.push_back(thread);
+}
+
+void CWardappView::JoinHelperThreads() {
+  std::list<HANDLE> threads;
+  {
+    std::lock_guard<std::mutex> hold(m_helperLock);
+    threads.swap(m_helperThreads);
+  }
+  for (HANDLE thread : threads) {
+    // Helpers post their results; the posts of a window being destroyed are dropped, so
+    // waiting here cannot deadlock on the UI thread.
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+  }
+}
+
+void CWardappView::OnTimer(UINT_PTR id) {
+  if (id == TIMER_RECORD_CHECK) {
+    KillTimer(TIMER_RECORD_CHECK);
+    if (InterlockedCompareExchange(&m_supervisorRunning, 1, 0) == 0) {
+      RunOnHelperThread(&CWardappView::SupervisorThread, this);
+    }
+    m_recordTimerId = SetTimer(TIMER_RECORD_CHECK, 1000);
+  } else if (id == TIMER_ALARM_LOG) {
+    if (m_alarmLog.BeginFlush()) RunOnHelperThread(&CWardappView::AlarmLogThread, this);
+  } else {
+    CView::OnTimer(id);
+  }
+}
+
+DWORD WINAPI CWardappView::SupervisorThread(void* self) {
+  CWardappView* view = static_cast<CWardappView*>(self);
+  RunRecordSupervisorPass(view);
+  InterlockedExchange(&view->m_supervisorRunning, 0);
+  return 0;
+}
+
+DWORD WINAPI CWardappView::AlarmLogThread(void* self) {
+  static_cast<CWardappView*>(self)->m_alarmLog.Flush();
+  return 0;
+}
+
+void CWardappView::QueueAlarmLogLine(const CString& line) { m_alarmLog.Queue(line); }
+
+void CWardappView::StartStatusThread() {
+  if (m_statusThread) return;
+  InterlockedExchange(&m_statusRunning, 1);
+  m_statusThread = CreateThread(nullptr, 0, &CWardappView::StatusThread, this, 0, nullptr);
+}
+
+DWORD WINAPI CWardappView::StatusThread(void* self) {
+  CWardappView* view = static_cast<CWardappView*>(self);
+  DWORD lastTicks[CVideoWall::kPaneCount] = {};
+  while (InterlockedCompareExchange(&view->m_statusRunning, 0, 0)) {
+    const DWORD start = GetTickCount();
+    view->RefreshRates(lastTicks);
+    const int left = 2000 - static_cast<int>(GetTickCount() - start);
+    // Sleeps in steps, so teardown never waits a whole period.
+    for (int waited = 0; waited + 100 <= left && InterlockedCompareExchange(&view->m_statusRunning, 0, 0);
+         waited += 100) {
+      Sleep(100);
+    }
+  }
+  return 0;
+}
+
+void CWardappView::RefreshRates(DWORD* lastTicks) {
+  for (int i = 0; i < CVideoWall::kPaneCount; ++i) {
+    if (!InterlockedCompareExchange(&m_statusRunning, 0, 0)) return;
+    CVideoPane* pane = m_wall.GetPane(i);
+    if (!pane) continue;
+    if (!pane->m_playing) {
+      RECT display;
+      pane->GetDisplayRect(display);
+      if (display.right > display.left) ::InvalidateRect(GetSafeHwnd(), &display, FALSE);
+      continue;
+    }
+    _stDEVINFO* device = pane->GetDevice();
+    if (!device || !device->loginHandle) continue;
+    const LoginHandle handle = device->loginHandle;
+    int state = 0;
+    CTRXM_SDKSet::GetState(handle, 3, &state);
+    int a = 0, b = 0;
+    if (!CTRXM_SDKSet::GetState(handle, 0, &state) || state > 3) a = b = 0;
+    CTRXM_SDKSet::GetPlayRate(handle, &a, &b);
+    const DWORD now = GetTickCount();
+    CString text;
+    const char letter = pane->m_seriesLetter;
+    if (letter == 'H') {
+      text.Format(m_rateFormatH, a, b);
+    } else if (letter != 'M') {
+      const double seconds = lastTicks[i] ? (now - lastTicks[i]) / 1000.0 : 0.0;
+      text.Format(m_rateFormat, seconds > 0 ? a / seconds : 0.0);
+    }
+    lastTicks[i] = now;
+    pane->SetStatusText(text);
+  }
+}
+
+void CWardappView::WaitWhileBusy() {
+  // A running alarm-log flush or supervisor pass ends first (it uses the view); bounded.
+  const DWORD start = GetTickCount();
+  do {
+    Sleep(50);
+  } while ((m_alarmLog.IsFlushing() || InterlockedCompareExchange(&m_supervisorRunning, 0, 0)) &&
+           GetTickCount() - start < 10000);
+}
+
+void CWardappView::OnDestroy() {
+  if (m_alarmLog.IsFlushing() || InterlockedCompareExchange(&m_supervisorRunning, 0, 0)) WaitWhileBusy();
+  InterlockedExchange(&m_statusRunning, 0);
+  m_wall.StopAll();
+  StopCruiseThread();
+  if (m_statusThread) {
+    WaitForSingleObject(m_statusThread, 4500);
+    CloseHandle(m_statusThread);
+    m_statusThread = nullptr;
+  }
+  KillTimer(TIMER_RECORD_CHECK);
+  KillTimer(TIMER_ALARM_LOG);
+  JoinHelperThreads();
+  DropHelperResults();
+  CView::OnDestroy();
+}
+
+void CWardappView::DropHelperResults() {
+  MSG msg;
+  while (PeekMessageA(&msg, GetSafeHwnd(), UM_DROP_STARTED, UM_DROP_STARTED, PM_REMOVE)) {
+    delete reinterpret_cast<DropStart*>(msg.lParam);
+  }
+  while (PeekMessageA(&msg, GetSafeHwnd(), UM_ALARM_SNAPSHOTS, UM_ALARM_SNAPSHOTS, PM_REMOVE)) {
+    FreeAlarmSnapshots(msg.lParam);
+  }
+}
+
+LRESULT CWardappView::OnAcquirePane(WPARAM, LPARAM lParam) {
+  int* index = reinterpret_cast<int*>(lParam);
+  int ignored = -1;
+  return reinterpret_cast<LRESULT>(m_wall.AcquirePaneOnUiThread(index ? *index : ignored));
+}
+
+void CWardappView::ApplyStretchSetting() {
+  const int stretch = (g_settings.CtrlBit & CTRL_STRETCH_VIDEO) ? 1 : 0;
+  for (int i = 0; i < CVideoWall::kPaneCount; ++i) {
+    CVideoPane* pane = m_wall.GetPane(i);
+    pane->m_stretch = stretch;
+    if (pane->m_playing) pane->LayoutRegions();
+  }
+  Invalidate(FALSE);
+}
+
+void CWardappView::OpenSnapshotDialog(CWardappView* view, CVideoPane* pane, const CString& alias,
+                                      const CString& file) {
+  CSnapshotDialog dialog;
+  dialog.m_alias = alias;
+  dialog.m_view = view;
+  dialog.m_pane = pane;
+  dialog.m_currentFile = file;
+  dialog.DoModal();
+}

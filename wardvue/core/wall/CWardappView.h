@@ -1,0 +1,160 @@
+#pragma once
+// The video view: the left pane of the main frame's middle row. It holds the video wall, paints
+// it, turns mouse and keys into selection, the windows' buttons, swaps, device drops, zoom and
+// PTZ commands, runs the status thread (rate texts) and the preset cruise, the record timers,
+// the context menu of a window, the handlers of the wall's messages and of recording, and the
+// alarm-log queue.
+#include <windows.h>
+
+#include <list>
+#include <mutex>
+#include <string>
+
+#include "mfc/MfcWindows.h"
+#include "wall/CAlarmLogWriter.h"
+#include "wall/CVideoWall.h"
+
+struct _stDEVINFO;
+
+class CWardappView : public CView {
+  DECLARE_DYNCREATE(CWardappView)
+
+ public:
+  enum : UINT_PTR { TIMER_RECORD_CHECK = 12, TIMER_ALARM_LOG = 45 };
+  // The view's own messages: a start thread's question for a window, a dropped device's start
+  // result.
+  // result, the list of an alarm's snapshots.
+  enum : UINT {
+    UM_ACQUIRE_PANE = WM_APP + 0x170,
+    UM_DROP_STARTED = WM_APP + 0x171,
+    UM_ALARM_SNAPSHOTS = WM_APP + 0x172,
+  };
+
+  CWardappView();
+  ~CWardappView() override;
+
+  CVideoWall& Wall() { return m_wall; }
+
+  // Used by the panes and the frame.
+  void CancelDeviceDrag();
+  void ApplyStretchSetting();
+  bool IsInCruiseList(CVideoPane* pane);
+  void StartCruiseThread();
+  void StopCruiseThread();
+  void AddToCruiseList();
+  void RemoveFromCruiseList();
+
+  // Recording and snapshots.
+  int ToggleManualRecord(CVideoPane* pane, int on);
+  int TakeSnapshot(CVideoPane* pane);
+  void StopAllRecords();
+  void SetListen(CVideoPane* pane, int on);
+  int SetTalk(CVideoPane* pane, int on);
+  void RepaintBottomBar(CVideoPane* pane);
+  // The snapshot dialog after a manual snapshot; tests replace it.
+  void (*m_openSnapshotDialog)(CWardappView* view, CVideoPane* pane, const CString& alias,
+                               const CString& file);
+
+  // Alarm log.
+  void QueueAlarmLogLine(const CString& line);
+  CAlarmLogWriter& AlarmLog() { return m_alarmLog; }
+
+  // Message handlers (also called directly by tests on the UI thread).
+  LRESULT OnPaneConnection(WPARAM wParam, LPARAM lParam);
+  LRESULT OnVideoState(WPARAM wParam, LPARAM lParam);
+  LRESULT OnMotionAreas(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAlarm(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAlarmRecordDone(WPARAM wParam, LPARAM lParam);
+  LRESULT OnToggleRecord(WPARAM wParam, LPARAM lParam);
+  LRESULT OnScheduleRecord(WPARAM wParam, LPARAM lParam);
+  LRESULT OnStopRecord(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAcquirePane(WPARAM wParam, LPARAM lParam);
+  LRESULT OnDropStarted(WPARAM wParam, LPARAM lParam);
+  LRESULT OnAlarmSnapshots(WPARAM wParam, LPARAM lParam);
+
+  void OnDraw(CDC* dc) override;
+  void OnInitialUpdate() override;
+  BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  int OnCreate(LPCREATESTRUCTA cs);
+  void OnSize(UINT type, int cx, int cy);
+  BOOL OnEraseBkgnd(CDC* dc);
+  void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonUp(UINT flags, CPoint point);
+  void OnMouseMove(UINT flags, CPoint point);
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  void OnLButtonDblClk(UINT flags, CPoint point);
+  void OnRButtonDown(UINT flags, CPoint point);
+  void OnTimer(UINT_PTR id);
+  void OnDestroy();
+  LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
+
+  int m_scheduleRecordOn[CVideoWall::kPaneCount] = {};
+  int m_manualRecordOn[CVideoWall::kPaneCount] = {};
+  volatile LONG m_supervisorRunning = 0;
+  int m_dragState = 0;
+  CVideoPane* m_menuPane = nullptr;
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void RunMenuCommand(UINT command);
+  void ToggleRecordFromUser(CVideoPane* pane);
+  void SnapshotFromUser(CVideoPane* pane);
+  void ShowBox(const char* key, UINT icon, bool lineBreaks = false);
+  void ToggleZoom(int x, int y);
+  void ResetDrag();
+  void SelectFromClick(int index);
+  bool HandleKey(const MSG* msg);
+  void StartStatusThread();
+  static DWORD WINAPI StatusThread(void* self);
+  void RefreshRates(DWORD* lastTicks);
+  static DWORD WINAPI CruiseThread(void* self);
+  void RunCruise();
+  bool CruiseWait(unsigned seconds);
+  static DWORD WINAPI SupervisorThread(void* self);
+  static DWORD WINAPI AlarmLogThread(void* self);
+  static DWORD WINAPI DropStartThread(void* param);
+  static DWORD WINAPI AlarmSnapshotThread(void* param);
+  static void OpenSnapshotDialog(CWardappView* view, CVideoPane* pane, const CString& alias,
+                                 const CString& file);
+  static void FreeAlarmSnapshots(LPARAM lParam);
+  void FinishAlarm(CVideoPane* pane, int channel, const CString& alias, const SYSTEMTIME& alarmTime,
+                   int alarmType, int actions, int processing, const CString& snapshots,
+                   const CString& recordName);
+  void StartDroppedDevice(CVideoPane* pane, _stDEVINFO* device);
+  void RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param);
+  void JoinHelperThreads();
+  void DropHelperResults();
+  void WaitWhileBusy();
+
+  CVideoWall m_wall;
+  short m_dragSrcIndex = -1;
+  short m_dragDstIndex = -1;
+  CVideoPane* m_dragSrcPane = nullptr;
+  CVideoPane* m_dragDstPane = nullptr;
+  DWORD m_dragStartTick = 0;
+  HCURSOR m_arrowCursor;
+  HCURSOR m_noCursor;
+  HCURSOR m_swapCursor;
+  HCURSOR m_dropCursor;
+  CString m_rateFormatH;
+  CString m_rateFormat;
+  volatile LONG m_statusRunning = 1;
+  HANDLE m_statusThread = nullptr;
+  UINT_PTR m_recordTimerId = 0;
+  // Supervisor passes, alarm-log flushes, dropped-device starts and alarm snapshots: joined
+  // before the view goes.
+  std::mutex m_helperLock;
+  std::list<HANDLE> m_helperThreads;
+
+  // The cruise keeps aliases; each step looks its device up again.
+  std::mutex m_cruiseLock;
+  std::list<std::string> m_cruiseList;
+  HANDLE m_cruiseThread = nullptr;
+  HANDLE m_cruiseStopEvent = nullptr;
+
+  CAlarmLogWriter m_alarmLog;
+};

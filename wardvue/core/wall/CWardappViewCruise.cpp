@@ -1,0 +1,106 @@
+// The preset cruise: devices of the list visit their set presets in turn. The list keeps
+// device names; each step looks its device up again, so a device deleted meanwhile is dropped.
+#include "panelkit/records/CTRXM_SDKSet.h"
+#include "panelkit/records/StDevInfo.h"
+#include "panes/PaneLinks.h"
+#include "settings/IniSettings.h"
+#include "wall/CVideoPane.h"
+#include "wall/CWardappView.h"
+#include "app/ClientClock.h"
+
+#include <algorithm>
+
+namespace {
+_stDEVINFO* DeviceNamed(const std::string& alias) {
+  IDeviceListPaneLink* list = DeviceListPaneLink();
+  return list ? list->FindDevice(alias.c_str()) : nullptr;
+}
+}  // namespace
+
+void CWardappView::AddToCruiseList() {
+  CVideoPane* pane = m_wall.GetSelectedPane();
+  if (!pane || !pane->m_playing) return;
+  _stDEVINFO* device = pane->GetDevice();
+  if (!device) return;
+  std::lock_guard<std::mutex> hold(m_cruiseLock);
+  if (std::find(m_cruiseList.begin(), m_cruiseList.end(), device->alias) == m_cruiseList.end()) {
+    m_cruiseList.push_back(device->alias);
+  }
+}
+
+void CWardappView::RemoveFromCruiseList() {
+  CVideoPane* pane = m_wall.GetSelectedPane();
+  _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
+  if (!device) return;
+  std::lock_guard<std::mutex> hold(m_cruiseLock);
+  m_cruiseList.remove(device->alias);
+}
+
+bool CWardappView::IsInCruiseList(CVideoPane* pane) {
+  _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
+  if (!device) return false;
+  std::lock_guard<std::mutex> hold(m_cruiseLock);
+  return std::find(m_cruiseList.begin(), m_cruiseList.end(), device->alias) != m_cruiseList.end();
+}
+
+void CWardappView::StartCruiseThread() {
+  if (m_cruiseThread || !m_cruiseStopEvent) return;
+  ResetEvent(m_cruiseStopEvent);
+  m_cruiseThread = CreateThread(nullptr, 0, &CWardappView::CruiseThread, this, 0, nullptr);
+}
+
+void CWardappView::StopCruiseThread() {
+  if (!m_cruiseThread) return;
+  SetEvent(m_cruiseStopEvent);
+  // The thread waits only on the stop event between steps, so it ends at once (after a preset
+  // call that is under way).
+  WaitForSingleObject(m_cruiseThread, INFINITE);
+  CloseHandle(m_cruiseThread);
+  m_cruiseThread = nullptr;
+}
+
+bool CWardappView::CruiseWait(unsigned seconds) {
+  return WaitForSingleObject(m_cruiseStopEvent, ClientSecondsMs(seconds ? seconds : 1)) == WAIT_OBJECT_0;
+}
+
+DWORD WINAPI CWardappView::CruiseThread(void* self) {
+  static_cast<CWardappView*>(self)->RunCruise();
+  return 0;
+}
+
+void CWardappView::RunCruise() {
+  const unsigned span = g_cruiseSpan > 0 ? static_cast<unsigned>(g_cruiseSpan) : 1;
+  for (;;) {
+    std::list<std::string> names;
+    {
+      std::lock_guard<std::mutex> hold(m_cruiseLock);
+      names = m_cruiseList;
+    }
+    if (names.empty()) {
+      if (CruiseWait(span)) return;
+      continue;
+    }
+    bool visited = false;
+    for (const std::string& alias : names) {
+      for (int preset = 0; preset < 8; ++preset) {
+        {
+          std::lock_guard<std::mutex> hold(m_cruiseLock);
+          if (std::find(m_cruiseList.begin(), m_cruiseList.end(), alias) == m_cruiseList.end()) break;
+        }
+        _stDEVINFO* device = DeviceNamed(alias);
+        if (!device || !device->window) {
+          std::lock_guard<std::mutex> hold(m_cruiseLock);
+          m_cruiseList.remove(alias);
+          break;
+        }
+        if (!(device->presetMask & (1u << preset))) continue;
+        if (device->loginHandle) CTRXM_SDKSet::PTZPreset(device->loginHandle, PTZ_PRESET_GOTO, static_cast<unsigned>(preset));
+        visited = true;
+        if (CruiseWait(span)) return;
+      }
+      if (WaitForSingleObject(m_cruiseStopEvent, 0) == WAIT_OBJECT_0) return;
+    }
+    // Devices without a set preset: the round waits as an empty list does.
+    if (!visited && CruiseWait(span)) return;
+  }
+}
