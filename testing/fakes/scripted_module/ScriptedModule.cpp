@@ -153,7 +153,8 @@ class ScriptedModule : public CDeviceModule {
     return result;
   }
   int GetState(LoginHandle handle, unsigned what, int* state) override {
-    std::pair<int, int> scripted(1, 0);
+    // Unscripted: success with 1 (for what 1: the device does not record on its own).
+    std::pair<int, int> scripted(1, 1);
     {
       std::lock_guard<std::mutex> hold(g_lock);
       auto it = g_states.find(what);
