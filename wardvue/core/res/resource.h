@@ -35,3 +35,4 @@
 
 #include "frame_ids.h"
 #include "wall_ids.h"
+#include "panes_ids.h"

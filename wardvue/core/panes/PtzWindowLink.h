@@ -1,0 +1,39 @@
+#pragma once
+// What the PTZ pane needs to know of the wall's video windows and of the video view's preset
+// cruise. The video wall fills these hooks when it starts (SetPtzWallHooks); until then the
+// pane sees no window and sends nothing. Tests install hooks of their own.
+#include <windows.h>
+
+#include "DeviceModule.h"
+#include "mfc/core/CString.h"
+#include "panes/CModelCode.h"
+
+class CVideoPane;
+
+// A window as the PTZ pane reads it, taken on the UI thread.
+struct PtzWindowFacts {
+  char series = 0;            // the device's series letter; 0 without a device
+  CString account;            // the viewing account name of the window's login
+  bool rightsGranted = false; // Q series: the device granted rights to this login
+  bool holdsDevice = false;   // the window has a channel (a device is assigned)
+  bool playing = false;
+  LoginHandle handle = 0;     // the login handle of the window's device record; 0 for none
+  CModelCode model;
+  CString alias;              // the device's name
+};
+
+struct PtzWallHooks {
+  // Fills facts for the window; false when it cannot (no such window).
+  bool (*describe)(CVideoPane* pane, PtzWindowFacts* facts) = nullptr;
+  // The wall's selected window, or null.
+  CVideoPane* (*selectedPane)() = nullptr;
+  // The video view's preset cruise list.
+  void (*addToCruise)(CVideoPane* pane) = nullptr;
+  void (*removeFromCruise)(CVideoPane* pane) = nullptr;
+  bool (*isInCruise)(CVideoPane* pane) = nullptr;
+};
+
+void SetPtzWallHooks(const PtzWallHooks& hooks);
+const PtzWallHooks& PtzWall();
+// The facts of a window through the hooks; false (facts left empty) without hooks or window.
+bool DescribePtzWindow(CVideoPane* pane, PtzWindowFacts* facts);

@@ -1,0 +1,213 @@
+// The PTZ pane on real windows, driving a B-series camera (the fake one on loopback) through the
+// dispatcher and the B module: held arrows, the reverse setting, presets kept in the device's
+// mask, and what is never sent. The current window is a stand-in through the wall hooks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/ClientMessages.h"
+#include "b_camera/FakeBCamera.h"
+#include "panelkit/records/CTRXM_SDKSet.h"
+#include "panes/CPtzPane.h"
+#include "panes/PaneLinks.h"
+#include "panes/PtzWindowLink.h"
+#include "res/panes_ids.h"
+#include "support/TempDir.h"
+#include "support/TestWindow.h"
+#include "support/WindowDriver.h"
+
+namespace {
+
+using namespace testing_support;
+
+// Stands for the window the pane drives; only its address is used.
+CVideoPane* const kWindow = reinterpret_cast<CVideoPane*>(static_cast<uintptr_t>(0x5150));
+PtzWindowFacts g_facts;
+
+bool DescribeWindow(CVideoPane* pane, PtzWindowFacts* facts) {
+  if (pane != kWindow) return false;
+  *facts = g_facts;
+  return true;
+}
+
+class PresetMask : public IDeviceListPaneLink {
+ public:
+  unsigned mask = 0;
+  HWND GetPaneWindow() const override { return nullptr; }
+  void StartAllDevices(const char*) override {}
+  void StopAll(BOOL) override {}
+  void StopAllDevices() override {}
+  _stDEVINFO* FindDevice(const char*) override { return nullptr; }
+  _stDEVINFO* FindDeviceByPane(CVideoPane*) override { return nullptr; }
+  int SelectDevice(const char*) override { return 0; }
+  BOOL IsDraggingDevice() const override { return FALSE; }
+  CString GetDraggedAlias() const override { return CString(); }
+  void ClearDragMark() override {}
+  BOOL IsPresetSet(CVideoPane* pane, int preset) override {
+    return pane == kWindow && (mask >> preset) & 1;
+  }
+  void SetPresetFlag(CVideoPane* pane, int preset, int set) override {
+    if (pane == kWindow && set) mask |= 1u << preset;
+  }
+};
+
+class Parent : public CWnd {
+ public:
+  Parent() { CreateEx(0, nullptr, "ptz host", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr); }
+  ~Parent() override { DestroyWindow(); }
+};
+
+class PtzPane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    previous_ = previous;
+    WriteFileBytes(folder_.File("Yardmap.ini"),
+                   "[DeviceType]\r\nDevice_Type=B\r\nDevice_B=B_QivSDK.dll\r\n");
+    ASSERT_TRUE(SetCurrentDirectoryA(folder_.Path().c_str()));
+    ASSERT_TRUE(camera_.Listening());
+    SetDeviceListPaneLink(&presets_);
+    PtzWallHooks hooks;
+    hooks.describe = &DescribeWindow;
+    SetPtzWallHooks(hooks);
+  }
+  void TearDown() override {
+    SetPtzWallHooks(PtzWallHooks());
+    SetDeviceListPaneLink(nullptr);
+    if (handle_) {
+      CTRXM_SDKSet::StopRealPlay(handle_);
+      CTRXM_SDKSet::Logout(handle_);
+    }
+    SetCurrentDirectoryA(previous_.c_str());
+  }
+
+  // Logs in to the camera and shows the pane with the window current and playing.
+  void OpenPane(const char* reverse) {
+    WriteFileBytes(folder_.File("Wardvue.ini"), std::string("[PTZDIRECTION]\r\nREV=") + reverse + "\r\n");
+    handle_ = CTRXM_SDKSet::Login('B', "127.0.0.1", "admin", "secret", camera_.Port(), nullptr);
+    ASSERT_NE(0u, handle_);
+    // The camera takes PTZ requests from a login that plays live.
+    ASSERT_EQ(1, CTRXM_SDKSet::RealPlay(handle_, video_.Handle()));
+    ASSERT_TRUE(WaitUntil([&] { return camera_.FramesSent() > 0; }, std::chrono::seconds(60)));
+    g_facts = PtzWindowFacts();
+    g_facts.series = 'B';
+    g_facts.account = "admin";
+    g_facts.holdsDevice = true;
+    g_facts.playing = true;
+    g_facts.handle = handle_;
+    ASSERT_TRUE(pane_.CreatePane(&parent_));
+    pane_.ShowWindow(SW_SHOW);
+    pane_.SendMessage(UM_SELECT_PANE, 0, PointerParam(kWindow));
+  }
+
+  // A real press and release of a pane button.
+  void PressAndRelease(int id) {
+    HWND button = Item(pane_.m_hWnd, id);
+    ASSERT_TRUE(IsWindowEnabled(button));
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    PumpPending();
+  }
+
+  // The decoder-control commands the camera received, in order.
+  std::vector<std::string> Commands() {
+    pane_.WaitForDeviceCalls();
+    std::vector<std::string> commands;
+    for (const std::string& request : camera_.HttpRequests()) {
+      const size_t at = request.find("decoder_control.cgi?command=");
+      if (at == std::string::npos) continue;
+      const size_t start = at + std::strlen("decoder_control.cgi?");
+      commands.push_back(request.substr(start, request.find('&', start) - start));
+    }
+    return commands;
+  }
+
+  TempDir folder_;
+  std::string previous_;
+  fakes::FakeBCamera camera_;
+  TestWindow video_{160, 120};
+  PresetMask presets_;
+  Parent parent_;
+  CPtzPane pane_;
+  LoginHandle handle_ = 0;
+};
+
+TEST_F(PtzPane, HeldArrowsMoveTheCameraUntilRelease) {
+  OpenPane("0");
+  EXPECT_FALSE(pane_.IsReversed());
+  PressAndRelease(IDC_PTZ_UP);
+  PressAndRelease(IDC_PTZ_LEFT);
+  EXPECT_EQ((std::vector<std::string>{"command=2", "command=3", "command=6", "command=7"}),
+            Commands());
+}
+
+TEST_F(PtzPane, ReverseSwapsTheDirectionsOfBSeriesCameras) {
+  OpenPane("1");
+  EXPECT_TRUE(pane_.IsReversed());
+  PressAndRelease(IDC_PTZ_UP);
+  PressAndRelease(IDC_PTZ_LEFT);
+  EXPECT_EQ((std::vector<std::string>{"command=0", "command=1", "command=4", "command=5"}),
+            Commands());
+}
+
+TEST_F(PtzPane, PresetsAreSetKeptAndCalledOnlyWhenSet) {
+  OpenPane("0");
+  SetText(Item(pane_.m_hWnd, IDC_PTZ_PRESET_NUMBER), "3");
+  ClickButton(Item(pane_.m_hWnd, IDC_PTZ_SET_PRESET));
+  EXPECT_EQ((std::vector<std::string>{"command=33"}), Commands());
+  EXPECT_EQ(1u << 3, presets_.mask) << "set after the camera confirmed it";
+
+  ClickButton(Item(pane_.m_hWnd, IDC_PTZ_CALL_PRESET));
+  SetText(Item(pane_.m_hWnd, IDC_PTZ_PRESET_NUMBER), "5");
+  ClickButton(Item(pane_.m_hWnd, IDC_PTZ_CALL_PRESET));  // preset 5 was never set
+  SetText(Item(pane_.m_hWnd, IDC_PTZ_PRESET_NUMBER), "9");
+  ClickButton(Item(pane_.m_hWnd, IDC_PTZ_SET_PRESET));   // no such preset
+  // Zoom is an H-series control: a B camera gets nothing for it.
+  pane_.SendMessage(UM_BUTTON_DOWN, 0, 0x20002);
+  pane_.SendMessage(UM_BUTTON_UP, 0, 0x20001);
+  EXPECT_EQ((std::vector<std::string>{"command=33", "command=32"}), Commands());
+  EXPECT_EQ(1u << 3, presets_.mask);
+}
+
+TEST_F(PtzPane, ControlsFollowSeriesAccountAndModelCode) {
+  OpenPane("0");
+  auto enabled = [&](int id) { return IsWindowEnabled(Item(pane_.m_hWnd, id)) != FALSE; };
+  EXPECT_TRUE(enabled(IDC_PTZ_UP));
+  EXPECT_FALSE(enabled(IDC_PTZ_SET_PRESET)) << "B: presets through the view's keys only";
+
+  g_facts.series = 'H';
+  g_facts.account = "guest";
+  g_facts.model.SetCode("C1F1S2Z3N1P0L0V0");
+  pane_.UpdateButtons(1);
+  EXPECT_FALSE(enabled(IDC_PTZ_UP)) << "a guest does not drive";
+  EXPECT_TRUE(enabled(IDC_PTZ_SET_PRESET)) << "Z3 offers presets";
+  pane_.MoveUp();
+  pane_.StopMove();
+
+  g_facts.account = "admin";
+  pane_.UpdateButtons(1);
+  EXPECT_TRUE(enabled(IDC_PTZ_UP));
+  EXPECT_FALSE(enabled(IDC_PTZ_HOME)) << "S2 with Z3 takes home and stop";
+  pane_.SetCruiseState(true);
+  EXPECT_FALSE(enabled(IDC_PTZ_UP));
+  EXPECT_TRUE(enabled(IDC_PTZ_STOP_CRUISE));
+  pane_.SetCruiseState(false);
+  EXPECT_TRUE(enabled(IDC_PTZ_UP));
+  EXPECT_FALSE(enabled(IDC_PTZ_HOME)) << "ending the cruise gives back no more than allowed";
+
+  g_facts.model.SetCode("qv880");
+  g_facts.account = "user";
+  pane_.UpdateButtons(1);
+  EXPECT_TRUE(enabled(IDC_PTZ_UP)) << "a generic code counts as P 9";
+  EXPECT_FALSE(enabled(IDC_PTZ_SET_PRESET));
+  pane_.UpdateButtons(0);
+  EXPECT_FALSE(enabled(IDC_PTZ_UP)) << "nothing plays";
+  // The guest's moves above went nowhere, even though the handle was a B camera's.
+  EXPECT_TRUE(Commands().empty());
+}
+
+}  // namespace
