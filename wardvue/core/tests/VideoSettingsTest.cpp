@@ -1,0 +1,216 @@
+// The video settings pane on real windows: tab sets by series, and for B-series cameras (the
+// fake ones on loopback, through the dispatcher and the B module) the records read from each
+// device, Apply reaching the right camera only, and the display word stored in device.db.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "b_camera/FakeBCamera.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/CTRXM_SDKSet.h"
+#include "panelkit/records/DB_HMUTEX.h"
+#include "panes/CVideoBPage.h"
+#include "panes/CVideoOsdPage.h"
+#include "panes/CVideoSettingsDialog.h"
+#include "panes/PtzWindowLink.h"
+#include "res/panes_ids.h"
+#include "settings/SystemSettings.h"
+#include "support/TempDir.h"
+#include "support/TestWindow.h"
+#include "support/WindowDriver.h"
+
+namespace {
+
+using namespace testing_support;
+
+CVideoPane* const kWindowA = reinterpret_cast<CVideoPane*>(static_cast<uintptr_t>(0xA0));
+CVideoPane* const kWindowB = reinterpret_cast<CVideoPane*>(static_cast<uintptr_t>(0xB0));
+PtzWindowFacts g_a;
+PtzWindowFacts g_b;
+
+bool DescribeWindow(CVideoPane* pane, PtzWindowFacts* facts) {
+  if (pane == kWindowA) *facts = g_a;
+  if (pane == kWindowB) *facts = g_b;
+  return pane == kWindowA || pane == kWindowB;
+}
+
+class Parent : public CWnd {
+ public:
+  Parent() { CreateEx(0, nullptr, "settings host", WS_POPUP | WS_VISIBLE, 20, 20, 420, 460, nullptr, nullptr); }
+  ~Parent() override { DestroyWindow(); }
+};
+
+// A live login to a fake camera, shown in a window of its own.
+struct LiveCamera {
+  fakes::FakeBCamera camera;
+  TestWindow video{160, 120};
+  LoginHandle handle = 0;
+
+  void Start() {
+    ASSERT_TRUE(camera.Listening());
+    handle = CTRXM_SDKSet::Login('B', "127.0.0.1", "admin", "secret", camera.Port(), nullptr);
+    ASSERT_NE(0u, handle);
+    ASSERT_EQ(1, CTRXM_SDKSet::RealPlay(handle, video.Handle()));
+    ASSERT_TRUE(WaitUntil([&] { return camera.FramesSent() > 0; }, std::chrono::seconds(60)));
+  }
+  ~LiveCamera() {
+    if (handle) {
+      CTRXM_SDKSet::StopRealPlay(handle);
+      CTRXM_SDKSet::Logout(handle);
+    }
+  }
+  int ControlRequests() const {
+    int count = 0;
+    for (const std::string& request : camera.HttpRequests()) {
+      count += request.find("camera_control.cgi") != std::string::npos;
+    }
+    return count;
+  }
+};
+
+PtzWindowFacts Window(char series, LoginHandle handle, const char* alias) {
+  PtzWindowFacts facts;
+  facts.series = series;
+  facts.account = "admin";
+  facts.holdsDevice = true;
+  facts.playing = true;
+  facts.handle = handle;
+  facts.alias = alias;
+  return facts;
+}
+
+class VideoSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, previous);
+    previous_ = previous;
+    WriteFileBytes(folder_.File("Yardmap.ini"),
+                   "[DeviceType]\r\nDevice_Type=B\r\nDevice_B=B_QivSDK.dll\r\n");
+    ASSERT_TRUE(SetCurrentDirectoryA(folder_.Path().c_str()));
+    CreateDirectoryA(folder_.File("Msg_db").c_str(), nullptr);
+    previousBase_ = g_baseFolder;
+    g_baseFolder = folder_.Path().substr(0, folder_.Path().size() - 1).c_str();
+    CPublicSet::m_pdbMutex = &locks_;
+    PtzWallHooks hooks;
+    hooks.describe = &DescribeWindow;
+    SetPtzWallHooks(hooks);
+    g_a = Window('H', 0, "a");
+    g_b = Window('B', 0, "b");
+  }
+  void TearDown() override {
+    if (pane_.m_hWnd) pane_.DestroyWindow();
+    SetPtzWallHooks(PtzWallHooks());
+    CPublicSet::m_pdbMutex = nullptr;
+    g_baseFolder = previousBase_;
+    SetCurrentDirectoryA(previous_.c_str());
+  }
+
+  void OpenPane(CVideoPane* current) {
+    ASSERT_TRUE(pane_.CreatePane(&parent_));
+    pane_.ShowWindow(SW_SHOW);
+    pane_.SetCurrentWindow(current);
+    pane_.WaitForDeviceCalls();
+  }
+  HWND PageItem(CVideoSettingsDialog::Page page, int id) {
+    return Item(pane_.GetPage(page)->m_hWnd, id);
+  }
+
+  TempDir folder_;
+  std::string previous_;
+  CString previousBase_;
+  DB_HMUTEX locks_;
+  Parent parent_;
+  CVideoSettingsDialog pane_;
+};
+
+TEST_F(VideoSettings, TabSetsFollowTheSeries) {
+  OpenPane(kWindowA);
+  EXPECT_EQ(3, pane_.GetTabCount()) << "H";
+  pane_.SelectTab(2);
+  struct Case {
+    char series;
+    int tabs;
+    int currentTab;
+  };
+  const Case cases[] = {
+      {'B', 2, 0},  // from the H set's third tab: back to the first
+      {'L', 2, 0}, {'M', 2, 0}, {'Q', 2, 0}, {'C', 2, 0}, {0, 3, 0}, {'H', 3, 0},
+  };
+  for (const Case& c : cases) {
+    g_b.series = c.series;
+    pane_.SetCurrentWindow(kWindowB);
+    EXPECT_EQ(c.tabs, pane_.GetTabCount()) << c.series;
+    EXPECT_EQ(c.currentTab, pane_.GetCurrentTab()) << c.series;
+  }
+  g_b.series = 'Q';
+  pane_.SetCurrentWindow(kWindowB);
+  pane_.SelectTab(1);
+  g_b.series = 'B';
+  pane_.Refresh();
+  EXPECT_EQ(1, pane_.GetCurrentTab());
+  EXPECT_EQ(pane_.GetPage(CVideoSettingsDialog::kOsdPage), pane_.GetShownPage())
+      << "the B set's second tab is the on-screen page";
+  pane_.SelectTab(0);
+  EXPECT_EQ(pane_.GetPage(CVideoSettingsDialog::kBPage), pane_.GetShownPage());
+  EXPECT_TRUE(IsWindowVisible(pane_.GetPage(CVideoSettingsDialog::kBPage)->m_hWnd));
+  EXPECT_FALSE(IsWindowVisible(pane_.GetPage(CVideoSettingsDialog::kOsdPage)->m_hWnd));
+  g_b.series = 'N';
+  pane_.Refresh();
+  EXPECT_EQ(2, pane_.GetTabCount()) << "an unknown series rebuilds nothing";
+}
+
+TEST_F(VideoSettings, ApplyReachesOnlyTheCameraWhoseRecordsThePageShows) {
+  LiveCamera first;
+  LiveCamera second;
+  fakes::CameraSettings settings = second.camera.Settings();
+  settings.contrast = 6;
+  second.camera.SetSettings(settings);
+  first.Start();
+  second.Start();
+  g_a = Window('B', first.handle, "a");
+  g_b = Window('B', second.handle, "b");
+
+  OpenPane(kWindowA);
+  HWND brightness = PageItem(CVideoSettingsDialog::kBPage, IDC_B_BRIGHTNESS);
+  EXPECT_EQ(128, SendMessageW(brightness, TBM_GETPOS, 0, 0)) << "the first camera's value";
+  HWND contrast = PageItem(CVideoSettingsDialog::kBPage, IDC_B_CONTRAST);
+  const LRESULT firstContrast = SendMessageW(contrast, TBM_GETPOS, 0, 0);
+  const int firstRequests = first.ControlRequests();
+
+  pane_.SetCurrentWindow(kWindowB);
+  pane_.WaitForDeviceCalls();
+  EXPECT_NE(firstContrast, SendMessageW(contrast, TBM_GETPOS, 0, 0)) << "the second camera's own";
+  SendMessageW(brightness, TBM_SETPOS, TRUE, 77);
+  ClickButton(PageItem(CVideoSettingsDialog::kBPage, IDC_PAGE_APPLY));
+  pane_.WaitForDeviceCalls();
+  EXPECT_TRUE(WaitUntil([&] { return second.camera.Settings().brightness == 77; }));
+  EXPECT_EQ(6, second.camera.Settings().contrast) << "its own contrast went back, not the first's";
+  EXPECT_EQ(firstRequests, first.ControlRequests()) << "nothing of the first window's";
+  EXPECT_EQ(128, first.camera.Settings().brightness);
+}
+
+TEST_F(VideoSettings, SaveStoresTheDisplayWordOfTheWindowItShowed) {
+  const std::string path = folder_.File("Msg_db\\device.db");
+  ASSERT_TRUE(CPublicSet::SaveToDb("b", "dev_series=66,dev_alias=b,video_para=,", path.c_str()));
+  OpenPane(kWindowB);
+  pane_.SelectTab(1);
+  HWND osd = pane_.GetPage(CVideoSettingsDialog::kOsdPage)->m_hWnd;
+  ClickButton(Item(osd, IDC_OSD_TIME));
+  ClickButton(Item(osd, IDC_OSD_ADDRESS));
+  ClickButton(Item(osd, IDC_OSD_UPPER_RIGHT));
+  ClickButton(Item(pane_.m_hWnd, IDC_VS_SAVE));
+  char record[1024] = {};
+  ASSERT_TRUE(CPublicSet::GetDataFromKey("b", record, path.c_str()));
+  EXPECT_EQ("69", std::string(CPublicSet::GetFieldValue("video_para", record)));
+
+  // An H window has no on-screen page: its Save stores nothing for the B device.
+  ClickButton(Item(osd, IDC_OSD_TIME));
+  pane_.SetCurrentWindow(kWindowA);
+  ClickButton(Item(pane_.m_hWnd, IDC_VS_SAVE));
+  ASSERT_TRUE(CPublicSet::GetDataFromKey("b", record, path.c_str()));
+  EXPECT_EQ("69", std::string(CPublicSet::GetFieldValue("video_para", record)));
+}
+
+}  // namespace
