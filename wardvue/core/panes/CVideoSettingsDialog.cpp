@@ -7,6 +7,7 @@
 #include "panelkit/records/StDevInfo.h"
 #include "panes/CPtzPane.h"
 #include "panes/CVideoBPage.h"
+#include "panes/CVideoColorPage.h"
 #include "panes/CVideoOsdPage.h"
 #include "res/panes_ids.h"
 #include "settings/SystemSettings.h"
@@ -182,9 +183,10 @@ CVideoSettingsPage* CVideoSettingsDialog::EnsurePage(Page page) {
   if (m_pages[page]) return m_pages[page].get();
   std::unique_ptr<CVideoSettingsPage> made;
   switch (page) {
+    case kColourPage: made.reset(new CVideoColorPage(this)); break;
     case kOsdPage: made.reset(new CVideoOsdPage(this)); break;
     case kBPage: made.reset(new CVideoBPage(this)); break;
-    default: return nullptr;  // pages of the H, C and Q series are not built
+    default: return nullptr;  // the encoder, display and Q pages are not built
   }
   if (!made->Create(made->m_nIDHelp, &m_tabs)) return nullptr;
   CRect client;

@@ -213,4 +213,45 @@ TEST_F(VideoSettings, SaveStoresTheDisplayWordOfTheWindowItShowed) {
   EXPECT_EQ("69", std::string(CPublicSet::GetFieldValue("video_para", record)));
 }
 
+TEST_F(VideoSettings, ColourPageFollowsTheAccountAndRestoresTheModelsDefaults) {
+  g_a = Window('H', 0, "a");
+  g_a.account = "user";
+  g_a.model.SetCode("C1F1S2Z3N1P0L0V0");
+  OpenPane(kWindowA);
+  HWND page = pane_.GetPage(CVideoSettingsDialog::kColourPage)->m_hWnd;
+  EXPECT_FALSE(IsWindowEnabled(Item(page, IDC_COLOR_BRIGHTNESS))) << "a user only looks";
+
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", "yes,yes,yes,no");
+  struct Case {
+    char series;
+    const char* code;
+    int values[4];
+    int contrastTop;  // variant 3 has contrast 0 to 7
+  };
+  const Case cases[] = {
+      {'H', "C1F1S2Z3N1P0L0V0", {120, 150, 140, 255}, 255},
+      {'H', "C1F1S3Z3N1P0L0V0", {80, 50, 0, 255}, 7},
+      {'C', "C1F1S0Z3N1P0L0V0", {128, 128, 128, 128}, 255},
+  };
+  for (const Case& c : cases) {
+    g_b = Window(c.series, 0, "b");
+    g_b.model.SetCode(c.code);
+    pane_.SetCurrentWindow(kWindowB);
+    ASSERT_TRUE(IsWindowEnabled(Item(page, IDC_PAGE_RESTORE))) << c.code;
+    ClickButton(Item(page, IDC_PAGE_RESTORE));
+    const int sliders[4] = {IDC_COLOR_BRIGHTNESS, IDC_COLOR_SATURATION, IDC_COLOR_CONTRAST, IDC_COLOR_HUE};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(c.values[i], SendMessageW(Item(page, sliders[i]), TBM_GETPOS, 0, 0)) << c.code << " " << i;
+    }
+    EXPECT_EQ(c.values[2], pane_.Video().contrast) << c.code;
+    EXPECT_EQ(c.contrastTop, SendMessageW(Item(page, IDC_COLOR_CONTRAST), TBM_GETRANGEMAX, 0, 0))
+        << c.code;
+  }
+  // "No" leaves the values alone.
+  pane_.Video().brightness = 9;
+  ClickButton(Item(page, IDC_PAGE_RESTORE));
+  EXPECT_EQ(9, pane_.Video().brightness);
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", nullptr);
+}
+
 }  // namespace
