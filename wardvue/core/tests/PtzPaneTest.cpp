@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/ClientMessages.h"
-#include "b_camera/FakeBCamera.h"
+#include "PaneFixtures.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panes/CPtzPane.h"
 #include "panes/PaneLinks.h"
@@ -54,22 +54,9 @@ class PresetMask : public IDeviceListPaneLink {
   }
 };
 
-class Parent : public CWnd {
- public:
-  Parent() { CreateEx(0, nullptr, "ptz host", WS_POPUP | WS_VISIBLE, 20, 20, 400, 300, nullptr, nullptr); }
-  ~Parent() override { DestroyWindow(); }
-};
-
 class PtzPane : public ::testing::Test {
  protected:
   void SetUp() override {
-    char previous[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    previous_ = previous;
-    WriteFileBytes(folder_.File("Yardmap.ini"),
-                   "[DeviceType]\r\nDevice_Type=B\r\nDevice_B=B_QivSDK.dll\r\n");
-    ASSERT_TRUE(SetCurrentDirectoryA(folder_.Path().c_str()));
-    ASSERT_TRUE(camera_.Listening());
     SetDeviceListPaneLink(&presets_);
     PtzWallHooks hooks;
     hooks.describe = &DescribeWindow;
@@ -78,27 +65,18 @@ class PtzPane : public ::testing::Test {
   void TearDown() override {
     SetPtzWallHooks(PtzWallHooks());
     SetDeviceListPaneLink(nullptr);
-    if (handle_) {
-      CTRXM_SDKSet::StopRealPlay(handle_);
-      CTRXM_SDKSet::Logout(handle_);
-    }
-    SetCurrentDirectoryA(previous_.c_str());
   }
 
   // Logs in to the camera and shows the pane with the window current and playing.
   void OpenPane(const char* reverse) {
     WriteFileBytes(folder_.File("Wardvue.ini"), std::string("[PTZDIRECTION]\r\nREV=") + reverse + "\r\n");
-    handle_ = CTRXM_SDKSet::Login('B', "127.0.0.1", "admin", "secret", camera_.Port(), nullptr);
-    ASSERT_NE(0u, handle_);
-    // The camera takes PTZ requests from a login that plays live.
-    ASSERT_EQ(1, CTRXM_SDKSet::RealPlay(handle_, video_.Handle()));
-    ASSERT_TRUE(WaitUntil([&] { return camera_.FramesSent() > 0; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(live_.Start());
     g_facts = PtzWindowFacts();
     g_facts.series = 'B';
     g_facts.account = "admin";
     g_facts.holdsDevice = true;
     g_facts.playing = true;
-    g_facts.handle = handle_;
+    g_facts.handle = live_.handle;
     ASSERT_TRUE(pane_.CreatePane(&parent_));
     pane_.ShowWindow(SW_SHOW);
     pane_.SendMessage(UM_SELECT_PANE, 0, PointerParam(kWindow));
@@ -117,7 +95,7 @@ class PtzPane : public ::testing::Test {
   std::vector<std::string> Commands() {
     pane_.WaitForDeviceCalls();
     std::vector<std::string> commands;
-    for (const std::string& request : camera_.HttpRequests()) {
+    for (const std::string& request : live_.camera.HttpRequests()) {
       const size_t at = request.find("decoder_control.cgi?command=");
       if (at == std::string::npos) continue;
       const size_t start = at + std::strlen("decoder_control.cgi?");
@@ -126,14 +104,11 @@ class PtzPane : public ::testing::Test {
     return commands;
   }
 
-  TempDir folder_;
-  std::string previous_;
-  fakes::FakeBCamera camera_;
-  TestWindow video_{160, 120};
+  BSeriesFolder folder_;
+  LiveBCamera live_;
   PresetMask presets_;
-  Parent parent_;
+  PaneParent parent_;
   CPtzPane pane_;
-  LoginHandle handle_ = 0;
 };
 
 TEST_F(PtzPane, HeldArrowsMoveTheCameraUntilRelease) {

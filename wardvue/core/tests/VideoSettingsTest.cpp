@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "b_camera/FakeBCamera.h"
+#include "PaneFixtures.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
@@ -35,39 +35,13 @@ bool DescribeWindow(CVideoPane* pane, PtzWindowFacts* facts) {
   return pane == kWindowA || pane == kWindowB;
 }
 
-class Parent : public CWnd {
- public:
-  Parent() { CreateEx(0, nullptr, "settings host", WS_POPUP | WS_VISIBLE, 20, 20, 420, 460, nullptr, nullptr); }
-  ~Parent() override { DestroyWindow(); }
-};
-
-// A live login to a fake camera, shown in a window of its own.
-struct LiveCamera {
-  fakes::FakeBCamera camera;
-  TestWindow video{160, 120};
-  LoginHandle handle = 0;
-
-  void Start() {
-    ASSERT_TRUE(camera.Listening());
-    handle = CTRXM_SDKSet::Login('B', "127.0.0.1", "admin", "secret", camera.Port(), nullptr);
-    ASSERT_NE(0u, handle);
-    ASSERT_EQ(1, CTRXM_SDKSet::RealPlay(handle, video.Handle()));
-    ASSERT_TRUE(WaitUntil([&] { return camera.FramesSent() > 0; }, std::chrono::seconds(60)));
+int ControlRequests(const LiveBCamera& live) {
+  int count = 0;
+  for (const std::string& request : live.camera.HttpRequests()) {
+    count += request.find("camera_control.cgi") != std::string::npos;
   }
-  ~LiveCamera() {
-    if (handle) {
-      CTRXM_SDKSet::StopRealPlay(handle);
-      CTRXM_SDKSet::Logout(handle);
-    }
-  }
-  int ControlRequests() const {
-    int count = 0;
-    for (const std::string& request : camera.HttpRequests()) {
-      count += request.find("camera_control.cgi") != std::string::npos;
-    }
-    return count;
-  }
-};
+  return count;
+}
 
 PtzWindowFacts Window(char series, LoginHandle handle, const char* alias) {
   PtzWindowFacts facts;
@@ -83,12 +57,6 @@ PtzWindowFacts Window(char series, LoginHandle handle, const char* alias) {
 class VideoSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    char previous[MAX_PATH];
-    GetCurrentDirectoryA(MAX_PATH, previous);
-    previous_ = previous;
-    WriteFileBytes(folder_.File("Yardmap.ini"),
-                   "[DeviceType]\r\nDevice_Type=B\r\nDevice_B=B_QivSDK.dll\r\n");
-    ASSERT_TRUE(SetCurrentDirectoryA(folder_.Path().c_str()));
     CreateDirectoryA(folder_.File("Msg_db").c_str(), nullptr);
     previousBase_ = g_baseFolder;
     g_baseFolder = folder_.Path().substr(0, folder_.Path().size() - 1).c_str();
@@ -104,7 +72,6 @@ class VideoSettings : public ::testing::Test {
     SetPtzWallHooks(PtzWallHooks());
     CPublicSet::m_pdbMutex = nullptr;
     g_baseFolder = previousBase_;
-    SetCurrentDirectoryA(previous_.c_str());
   }
 
   void OpenPane(CVideoPane* current) {
@@ -117,11 +84,10 @@ class VideoSettings : public ::testing::Test {
     return Item(pane_.GetPage(page)->m_hWnd, id);
   }
 
-  TempDir folder_;
-  std::string previous_;
+  BSeriesFolder folder_;
   CString previousBase_;
   DB_HMUTEX locks_;
-  Parent parent_;
+  PaneParent parent_;
   CVideoSettingsDialog pane_;
 };
 
@@ -162,13 +128,13 @@ TEST_F(VideoSettings, TabSetsFollowTheSeries) {
 }
 
 TEST_F(VideoSettings, ApplyReachesOnlyTheCameraWhoseRecordsThePageShows) {
-  LiveCamera first;
-  LiveCamera second;
+  LiveBCamera first;
+  LiveBCamera second;
   fakes::CameraSettings settings = second.camera.Settings();
   settings.contrast = 6;
   second.camera.SetSettings(settings);
-  first.Start();
-  second.Start();
+  ASSERT_TRUE(first.Start());
+  ASSERT_TRUE(second.Start());
   g_a = Window('B', first.handle, "a");
   g_b = Window('B', second.handle, "b");
 
@@ -177,7 +143,7 @@ TEST_F(VideoSettings, ApplyReachesOnlyTheCameraWhoseRecordsThePageShows) {
   EXPECT_EQ(128, SendMessageW(brightness, TBM_GETPOS, 0, 0)) << "the first camera's value";
   HWND contrast = PageItem(CVideoSettingsDialog::kBPage, IDC_B_CONTRAST);
   const LRESULT firstContrast = SendMessageW(contrast, TBM_GETPOS, 0, 0);
-  const int firstRequests = first.ControlRequests();
+  const int firstRequests = ControlRequests(first);
 
   pane_.SetCurrentWindow(kWindowB);
   pane_.WaitForDeviceCalls();
@@ -187,7 +153,7 @@ TEST_F(VideoSettings, ApplyReachesOnlyTheCameraWhoseRecordsThePageShows) {
   pane_.WaitForDeviceCalls();
   EXPECT_TRUE(WaitUntil([&] { return second.camera.Settings().brightness == 77; }));
   EXPECT_EQ(6, second.camera.Settings().contrast) << "its own contrast went back, not the first's";
-  EXPECT_EQ(firstRequests, first.ControlRequests()) << "nothing of the first window's";
+  EXPECT_EQ(firstRequests, ControlRequests(first)) << "nothing of the first window's";
   EXPECT_EQ(128, first.camera.Settings().brightness);
 }
 
