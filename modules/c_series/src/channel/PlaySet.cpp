@@ -5,9 +5,10 @@
 namespace cseries {
 namespace {
 
-// With nothing to do the delivery thread still looks in this often; frames, alarms and stops
-// wake it at once, so a wall of idle channels costs next to nothing.
-constexpr DWORD kIdleWaitMs = 100;
+// Frames, alarms and stops wake the delivery thread at once; with nothing to do it still looks
+// in once a second. Every wake-up is a round trip to the Wine server, so a wall of 64 idle
+// channels waking ten times a second cost a tenth of a core.
+constexpr DWORD kIdleWaitMs = 1000;
 constexpr DWORD kJoinWaitMs = 10000;
 
 std::mutex g_sdkMutex;
