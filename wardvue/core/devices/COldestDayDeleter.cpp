@@ -51,7 +51,8 @@ COldestDayDeleter::~COldestDayDeleter() {
 }
 
 std::vector<std::string> COldestDayDeleter::OldestDayFiles(const std::string& folder, int today) {
-  OldestDay oldest{today};
+  OldestDay oldest;
+  oldest.today = today;
   std::string root = folder;
   if (root.empty()) return {};
   if (root.back() != '\\' && root.back() != '/') root += '\\';

@@ -1,6 +1,8 @@
 // Resource ids of the main client, shared by Wardvue.rc and the code.
 #pragma once
 
+#include "devices_ids.h"
+
 #define IDR_MAINFRAME 356          // document string, icon and tray icon
 #define IDD_ABOUTBOX 353
 #define IDC_ABOUT_VERSION 1069     // "Wardvue  Ver" and the version

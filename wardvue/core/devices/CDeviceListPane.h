@@ -1,0 +1,172 @@
+#pragma once
+// The device list of the control column: one grid row per device of "Msg_db\device.db" (number,
+// name, an unused column and the alarm indicator), one empty row last; shown devices are green.
+// It owns the client's device records and opens devices into the wall's windows, stops and
+// deletes them, blinks alarms and cycles device groups. The wall comes through IDeviceWall, the
+// catalogue's dialogs through IDeviceDialogs.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "devices/CAlarmBlink.h"
+#include "devices/CDeviceRecords.h"
+#include "gridctrl/CGridCtrl.h"
+#include "mfc/controls/CComboBox.h"
+#include "panelkit/skin/CNewDialog.h"
+#include "panes/PaneLinks.h"
+
+class CVideoPane;
+
+class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private IAlarmBlinkHost {
+ public:
+  enum : int { IDD = 103, kGridId = 292, kFilterId = 223 };
+  enum : UINT_PTR { kTimerGroupStop = 8, kTimerGroupStart = 9, kTimerBlink = 10 };
+  enum : UINT { kIdStart = 119, kIdStartAll = 32806, kIdStopAll = 32807, kIdAdd = 116,
+                kIdAddMenu = 32797, kIdModify = 126, kIdModifyMenu = 32810, kIdModifyTool = 32799,
+                kIdModifyRecordPage = 32820, kIdRename = 32811, kIdSearch = 32805,
+                kIdDelete = 120, kIdDeleteAll = 32809, kIdWebPage = 32816, kIdSettings = 151,
+                kIdRecordPlayer = 32796, kIdAbout = 118 };
+  static constexpr COLORREF kStartedColour = RGB(0, 255, 0);
+  static constexpr COLORREF kIdleColour = RGB(0, 0, 0);
+
+  CDeviceListPane();
+  ~CDeviceListPane() override;
+
+  BOOL OnInitDialog() override;
+
+  // --- IDeviceListPaneLink ----------------------------------------------------------------
+  HWND GetPaneWindow() const override { return m_hWnd; }
+  void StartAllDevices(const char* group) override;
+  void StopAll(BOOL ask) override;
+  void StopAllDevices() override;
+  _stDEVINFO* FindDevice(const char* alias) override { return records_.FindDevice(alias); }
+  _stDEVINFO* FindDeviceByPane(CVideoPane* pane) override { return records_.FindDeviceByPane(pane); }
+  int SelectDevice(const char* alias) override;
+  BOOL IsDraggingDevice() const override { return dragState_ == -1; }
+  CString GetDraggedAlias() const override { return draggedAlias_; }
+  void ClearDragMark() override { dragState_ = 0; }
+  BOOL IsPresetSet(CVideoPane* pane, int preset) override;
+  void SetPresetFlag(CVideoPane* pane, int preset, int set) override;
+
+  // --- Rows and records ----------------------------------------------------------------------
+  void LoadDevices();
+  int FindRowByAlias(const char* alias) const;
+  BOOL IsDeviceShown(const char* alias) const;
+  void SetRowStarted(int row, BOOL started, BOOL remember);
+  BOOL IsRowStarted(int row) const;
+  int RowCount() const { return grid_.GetRowCount(); }
+  CString RowText(int row, int col) const { return grid_.GetItemText(row, col); }
+  CGridCtrl& Grid() { return grid_; }
+  CDeviceRecords& Records() { return records_; }
+  // The catalogue's dialogs keep the list in step through these.
+  void AppendDevice(_stDEVINFO* record);
+  void AddOrRenameRow(int kind, const char* oldAlias, const char* text);
+  void UpdateDeviceRecord(const char* alias, int kind, const _stDEVINFO& fields);
+  void FilterDevices(int entry);
+
+  // --- Commands ------------------------------------------------------------------------------
+  CVideoPane* StartDevice(const char* alias);
+  void StartSelectedDevices();
+  void StopSelectedDevices();
+  void StartGroupCycle();
+  CString NextGroup();
+  void ShowWallPage(int page);
+  void OnStartDevice();
+  void OnStartAll();
+  void OnStopAll();
+  void OnDeleteSelected();
+  void OnDeleteAll();
+  void OnWebPage();
+  void OnRecordPlayer();
+  void OnAddDevice();
+  void OnModifyDevice();
+  void OnModifyRecordPage();
+  void OnRenameDevice();
+  void OnSearchDevices();
+  void OnSystemSettings();
+  void OnAbout();
+
+  CAlarmBlink& Blink() { return blink_; }
+
+ protected:
+  void OnTimer(UINT_PTR id);
+  void OnDestroy();
+  void OnShowWindow(BOOL show, UINT status);
+  void OnGridClick(NMHDR* header, LRESULT* result);
+  void OnGridDoubleClick(NMHDR* header, LRESULT* result);
+  void OnGridRightClick(NMHDR* header, LRESULT* result);
+  void OnGridBeginDrag(NMHDR* header, LRESULT* result);
+  void OnFilterChange();
+  LRESULT OnStartAllMessage(WPARAM, LPARAM);
+  LRESULT OnStartPaneVideo(WPARAM, LPARAM);
+  LRESULT OnVideoState(WPARAM, LPARAM);
+  LRESULT OnPaneStopped(WPARAM, LPARAM);
+  LRESULT OnDeviceVideoEnded(WPARAM, LPARAM);
+  LRESULT OnStopPaneVideo(WPARAM, LPARAM);
+  LRESULT OnModifyPaneDevice(WPARAM, LPARAM);
+  LRESULT OnDeletePaneDevice(WPARAM, LPARAM);
+  LRESULT OnDeviceAlarm(WPARAM, LPARAM);
+  LRESULT OnPanelActivated(WPARAM, LPARAM);
+  LRESULT OnRowIdle(WPARAM, LPARAM);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  struct StartSlot {
+    CDeviceListPane* owner;
+    CVideoPane* window;
+    _stDEVINFO* device;
+  };
+  struct StopBlock {
+    CDeviceListPane* owner;
+    CVideoPane* window;
+    int row;
+  };
+
+  // IAlarmBlinkHost
+  bool RowOfWindow(CVideoPane* window, int* row) override;
+  void SetAlarming(CVideoPane* window, int alarming) override;
+  void SetIndicator(int row, int image) override;
+  int SirenSeconds() override;
+  void StartTicks() override;
+
+  void SetUpGrid();
+  void SetUpFilter();
+  void ResetGrid();
+  void WriteRow(int row, int number, const char* alias);
+  void Renumber();
+  std::vector<int> SelectedDeviceRows(bool startedOnly) const;
+  bool StartThread(CVideoPane* window, _stDEVINFO* device);
+  void StartStopPaneThread(CVideoPane* window);
+  void StartStopDeviceThread(CVideoPane* window, int row);
+  static unsigned __stdcall StartThreadMain(void* slot);
+  static unsigned __stdcall StopPaneThreadMain(void* window);
+  static unsigned __stdcall StopDeviceThreadMain(void* block);
+  void StopPane(CVideoPane* window);
+  // Waits ms while serving messages sent by other threads (a start or stop thread may send).
+  static void WaitServingSent(DWORD ms);
+  // Waits (bounded) until no start or stop thread of this list runs.
+  void WaitForWorkers(DWORD ms);
+  // Stops the device's video when shown, then removes its periods, its record and its row.
+  bool DeleteDeviceRow(int row);
+  CString RowAlias(int row) const;
+  // The window's device lost its window (stopped or ended): its row turns idle. 1 when unknown.
+  LRESULT WindowWentIdle(LPARAM window, BOOL remember);
+  int SelectedRow() const;
+
+  CGridCtrl grid_;
+  CComboBox filter_;
+  CDeviceRecords records_;
+  CAlarmBlink blink_;
+  BOOL selectedStarted_ = FALSE;
+  int dragState_ = 0;
+  CString draggedAlias_;
+  CString currentGroup_;
+  std::vector<CString> visitedGroups_;
+  volatile LONG workers_ = 0;
+  bool stopping_ = false;
+  bool blinkTimer_ = false;
+};
+
+// Private message: a stop thread's device went idle (wParam the row).
+constexpr UINT UM_LIST_ROW_IDLE = WM_APP + 0x118;

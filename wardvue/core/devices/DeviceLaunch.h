@@ -1,0 +1,25 @@
+#pragma once
+// What the device list starts outside the client: a device's web page in the browser and the
+// record player. Both go through the launch seam.
+#include <windows.h>
+
+#include "mfc/core/CString.h"
+
+// "http://<address>:<port>" for a dotted IPv4 address (written without leading zeros) or a host
+// name of letters, digits, '-' and '.', with a port from 1 to 65535. False for anything else,
+// which must never reach the shell.
+bool BuildDeviceWebUrl(const char* address, int port, CString* url);
+// Opens the URL with the shell; anything else is refused with a box naming the address.
+void OpenDeviceWebPage(HWND owner, const char* address, int port);
+
+// The record folder the record player is started with: the storage folder (or the program
+// folder) with "Record\" after its separator.
+CString RecordPlayerFolder();
+// "\"<program folder>QivPlayer.exe\" \"<record folder>\"".
+CString RecordPlayerCommandLine(const CString& program, const CString& recordFolder);
+// Starts "<program folder>QivPlayer.exe"; every failure shows "#0318".
+bool StartRecordPlayer(HWND owner);
+
+// A box with the texts of two language keys (text after prefix); the box's answer.
+int KeyMessageBox(HWND owner, const char* textKey, const char* captionKey, UINT style,
+                  const char* prefix = "");

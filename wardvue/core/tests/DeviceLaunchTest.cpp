@@ -1,0 +1,97 @@
+// What the device list starts outside the client: web page addresses (built only from safe
+// texts), and the record player through one real start of a stand-in program.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/AppGlobals.h"
+#include "devices/DeviceLaunch.h"
+#include "devices/StorageSpace.h"
+#include "mfc/core/TextEdge.h"
+#include "support/ProgramDriver.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using testing_support::ReadFileBytes;
+using testing_support::TempDir;
+using testing_support::WaitUntil;
+
+TEST(DeviceWebUrl, OnlyDottedAddressesAndHostNamesWithAPort) {
+  struct Case {
+    const char* address;
+    int port;
+    const char* url;  // null: refused
+  } cases[] = {
+      {"192.168.001.010", 81, "http://192.168.1.10:81"},
+      {"cam-1.example.org", 8080, "http://cam-1.example.org:8080"},
+      {"127.0.0.1", 65535, "http://127.0.0.1:65535"},
+      {"127.0.0.1", 0, nullptr},
+      {"127.0.0.1", 65536, nullptr},
+      {"1.2.3.999", 80, nullptr},
+      {"1.2.3", 80, nullptr},
+      {"cam example", 80, nullptr},
+      {"cam\";calc", 80, nullptr},
+      {"file://c:/x", 80, nullptr},
+      {"-cam", 80, nullptr},
+      {"", 80, nullptr},
+  };
+  for (const Case& c : cases) {
+    CString url = "old";
+    EXPECT_EQ(BuildDeviceWebUrl(c.address, c.port, &url), c.url != nullptr) << c.address;
+    EXPECT_EQ(url.Str(), c.url ? c.url : "old") << c.address;
+  }
+}
+
+class LaunchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", dir_.File("launch.txt").c_str());
+    SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", dir_.File("boxes.txt").c_str());
+    g_language.SetPrefix('#');
+    g_appDir = dir_.Path().c_str();
+    SetStorageFolder("");
+  }
+  void TearDown() override {
+    SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", nullptr);
+    SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", nullptr);
+    SetStorageFolder("");
+  }
+  std::string Launches() const { return ReadFileBytes(dir_.File("launch.txt")); }
+  std::string Boxes() const { return ReadFileBytes(dir_.File("boxes.txt")); }
+  TempDir dir_;
+};
+
+TEST_F(LaunchTest, WebPageOpensTheBuiltAddressOrNamesTheRefusedOne) {
+  OpenDeviceWebPage(nullptr, "192.168.001.010", 81);
+  EXPECT_EQ(Launches(), "shell open http://192.168.1.10:81\n");
+  OpenDeviceWebPage(nullptr, "x\" & calc", 81);
+  EXPECT_EQ(Launches(), "shell open http://192.168.1.10:81\n");
+  EXPECT_NE(Boxes().find("x\" & calc:81"), std::string::npos) << Boxes();
+}
+
+TEST_F(LaunchTest, RecordPlayerGetsTheQuotedRecordFolder) {
+  EXPECT_FALSE(StartRecordPlayer(nullptr));  // no program in the folder
+  EXPECT_NE(Boxes().find(g_language.GetText("#0318") ? g_language.GetText("#0318") : "#0318"),
+            std::string::npos) << Boxes();
+
+  ASSERT_TRUE(CopyFileW(AfxWide((testing_support::ThisProgramFolder() + "QivPlayerStub.exe").c_str()).c_str(),
+                        AfxWide(dir_.File("QivPlayer.exe").c_str()).c_str(), FALSE));
+  SetStorageFolder("D:\\video files");
+  ASSERT_TRUE(StartRecordPlayer(nullptr));
+  const std::string program = dir_.File("QivPlayer.exe");
+  const std::string line = "\"" + program + "\" \"D:\\video files\\Record\\\"";
+  EXPECT_EQ(Launches(), "program " + program + " " + line + "\n");
+  std::string written;
+  ASSERT_TRUE(WaitUntil([&] {
+    written = ReadFileBytes(dir_.File("QivPlayerStub.txt"));
+    return !written.empty();
+  }));
+  EXPECT_EQ(AfxUtf8(reinterpret_cast<const wchar_t*>(written.data()), static_cast<int>(written.size() / 2)).Str(), line);
+
+  SetStorageFolder("");
+  EXPECT_EQ(RecordPlayerFolder().Str(), dir_.Path() + "Record\\");
+}
+
+}  // namespace
