@@ -240,6 +240,15 @@ TEST_F(CSeriesRoad, TheIdentityAndTheAccountAreChecked) {
   EXPECT_EQ(static_cast<unsigned char>(identity.brand[0]), 0x5Au);  // not confirmed: untouched
   EXPECT_EQ(Qiv_GetConfig(handle, CFG_DEVICE_IDENTITY, &identity, 63), -1);
 
+  // The interface's own factory record (no room for mac2) is served without it.
+  uint8_t shared[sizeof(FactoryConfig) + 30];
+  std::memset(shared, 0x5A, sizeof shared);
+  ASSERT_EQ(Qiv_GetConfig(handle, CFG_FACTORY, shared, sizeof(FactoryConfig)), 1);
+  EXPECT_STREQ(reinterpret_cast<FactoryConfig*>(shared)->productId, "P-7");
+  EXPECT_STREQ(reinterpret_cast<FactoryConfig*>(shared)->ddnsPassword, "dp");
+  EXPECT_EQ(shared[sizeof(FactoryConfig)], 0x5A);
+  EXPECT_EQ(Qiv_GetConfig(handle, CFG_FACTORY, shared, sizeof(FactoryConfig) - 1), 0);
+
   const LoginHandle wrong = Qiv_Login('C', "127.0.0.1", kUser, "nope", camera_.Port(), nullptr);
   uint8_t factory[280] = {};
   EXPECT_EQ(Qiv_GetConfig(wrong, CFG_FACTORY, factory, sizeof factory), 0);

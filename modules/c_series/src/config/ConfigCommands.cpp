@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -87,21 +88,29 @@ void ReadWifiList(CRtspCameraSession& session, void* record, unsigned size) {
   ParseRouterList(reply, static_cast<WifiScanEntry*>(record), size / sizeof(WifiScanEntry));
 }
 
+// The interface's factory record ends before mac2: a caller's record of that size is served
+// without it, one with room for mac2 with it.
+size_t FactoryBytes(unsigned size) {
+  return size < offsetof(FactoryRecord, mac2) ? 0 : std::min<size_t>(size, sizeof(FactoryRecord));
+}
+
 int ReadFactory(CRtspCameraSession& session, void* record, unsigned size) {
-  if (size < sizeof(FactoryRecord)) return 0;
+  const size_t bytes = FactoryBytes(size);
+  if (bytes == 0) return 0;
   std::string reply;
   SendCameraRequest(session.Login(), IdentityRequest(session.Login()), kFactoryReadBudget, &reply);
-  FactoryRecord factory;
-  std::memcpy(&factory, record, sizeof factory);
+  FactoryRecord factory{};
+  std::memcpy(&factory, record, bytes);
   const int result = ParseFactoryReply(reply, &factory);
-  if (result == 1) std::memcpy(record, &factory, sizeof factory);
+  if (result == 1) std::memcpy(record, &factory, bytes);
   return result;
 }
 
 int WriteFactory(CRtspCameraSession& session, const void* record, unsigned size) {
-  if (size < sizeof(FactoryRecord)) return 0;
-  FactoryRecord factory;
-  std::memcpy(&factory, record, sizeof factory);
+  const size_t bytes = FactoryBytes(size);
+  if (bytes == 0) return 0;
+  FactoryRecord factory{};
+  std::memcpy(&factory, record, bytes);
   std::string reply;
   if (!SendCameraRequest(session.Login(), FactoryWriteRequest(session.Login(), factory), kFactoryWriteBudget, &reply))
     return 0;
