@@ -9,6 +9,7 @@
 #include "panes/CVideoBPage.h"
 #include "panes/CVideoColorPage.h"
 #include "panes/CVideoOsdPage.h"
+#include "panes/CVideoQPage.h"
 #include "res/panes_ids.h"
 #include "settings/SystemSettings.h"
 
@@ -185,8 +186,9 @@ CVideoSettingsPage* CVideoSettingsDialog::EnsurePage(Page page) {
   switch (page) {
     case kColourPage: made.reset(new CVideoColorPage(this)); break;
     case kOsdPage: made.reset(new CVideoOsdPage(this)); break;
+    case kQPage: made.reset(new CVideoQPage(this)); break;
     case kBPage: made.reset(new CVideoBPage(this)); break;
-    default: return nullptr;  // the encoder, display and Q pages are not built
+    default: return nullptr;  // the encoder and display pages are not built
   }
   if (!made->Create(made->m_nIDHelp, &m_tabs)) return nullptr;
   CRect client;

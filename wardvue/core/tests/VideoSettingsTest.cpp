@@ -220,4 +220,25 @@ TEST_F(VideoSettings, ColourPageFollowsTheAccountAndRestoresTheModelsDefaults) {
   SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", nullptr);
 }
 
+TEST_F(VideoSettings, QPageShowsAndTakesEnvironmentResolutionAndQuality) {
+  g_b = Window('Q', 0, "q");
+  OpenPane(kWindowB);
+  tagCFG_ENC_ATTR_S& encoder = pane_.Encoder();
+  encoder.stream0 = {1, 3, 4, 0};  // resolution 1, quality 3, night vision
+  pane_.Refresh();
+  HWND page = pane_.GetPage(CVideoSettingsDialog::kQPage)->m_hWnd;
+  EXPECT_EQ(pane_.GetPage(CVideoSettingsDialog::kQPage), pane_.GetShownPage());
+  EXPECT_EQ(1, SendMessageW(Item(page, IDC_Q_RESOLUTION), CB_GETCURSEL, 0, 0));
+  EXPECT_EQ(3, SendMessageW(Item(page, IDC_Q_QUALITY), CB_GETCURSEL, 0, 0));
+  EXPECT_EQ(BST_CHECKED, SendMessageW(Item(page, IDC_Q_NIGHT), BM_GETCHECK, 0, 0));
+  EXPECT_EQ(5, SendMessageW(Item(page, IDC_Q_QUALITY), CB_GETCOUNT, 0, 0));
+
+  ClickButton(Item(page, IDC_Q_INDOOR));
+  SendMessageW(Item(page, IDC_Q_QUALITY), CB_SETCURSEL, 0, 0);
+  ClickButton(Item(page, IDC_PAGE_APPLY));
+  EXPECT_EQ(2, encoder.stream0.encoderValue3);
+  EXPECT_EQ(0, encoder.stream0.encoderValue2);
+  EXPECT_EQ(1, encoder.stream0.resolution);
+}
+
 }  // namespace
