@@ -72,6 +72,15 @@ TEST_F(QivPlayer, StartsInChineseFromAForeignFolder) {
   EXPECT_STREQ(face.lfFaceName, L"宋体");
   EXPECT_EQ(testing_support::GetText(testing_support::Item(frame->GetPlayControls()->m_hWnd, 1004)),
             "播放");
+
+  // The font the texts ask for draws Chinese characters, not boxes.
+  HDC dc = GetDC(list->m_hWnd);
+  HGDIOBJ old = SelectObject(dc, font);
+  WORD glyphs[5] = {};
+  EXPECT_EQ(GetGlyphIndicesW(dc, L"按通道播放", 5, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 5u);
+  for (WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF);
+  SelectObject(dc, old);
+  ReleaseDC(list->m_hWnd, dc);
 }
 
 }  // namespace

@@ -85,7 +85,6 @@ bool WaitAnsweringSentMessages(HANDLE thread, DWORD milliseconds) {
 
 void PaneOpenThreadBody(PaneOpenJob& job) {
   if (!job.viaSdk) {
-    job.videoWindow->GetSafeHwnd();
     if (!job.player->Open(job.path.c_str(), job.videoWindow) || !job.player->Run()) return;
     job.player->WaitUntilSettled(kSettleWaitMs);
     double duration = 0;
