@@ -19,6 +19,7 @@
 #include "nvr/FakeNvr.h"
 #include "scout_responder/ScoutResponder.h"
 #include "support/TempDir.h"
+#include "support/WindowCapture.h"
 #include "support/WindowDriver.h"
 
 namespace reel_test {

@@ -62,10 +62,10 @@ TEST_F(ReelnestDialog, PlayWithoutSelectedRowSaysNoFilesAndAPlaybackEndsWithAnId
   SelectRecordRow(0);
   Click(IDC_PLAY);
   ASSERT_NE(dialog->PlayHandle(0), 0u);
-  EXPECT_EQ(dialog->Window(0).m_nState, 2);
+  EXPECT_EQ(dialog->Window(0).m_state, 2);
   EXPECT_EQ(testing_support::GetText(Item(IDC_WINDOW_LABEL)), "M:/MediaRecord/d/N64.264");
   ASSERT_TRUE(WaitFor([&] { return dialog->PlayHandle(0) == 0; }, kWaitMs));
-  EXPECT_EQ(dialog->Window(0).m_nState, 0);
+  EXPECT_EQ(dialog->Window(0).m_state, 0);
   EXPECT_NE(Journal().find("Replaycall_Close("), std::string::npos);
 }
 
@@ -246,10 +246,10 @@ TEST_F(ReelnestDialog, AStateOfAPlaybackTheWindowNoLongerShowsIsIgnored) {
   dialog->SendMessage(UM_PLAY_STATE, 0, static_cast<LPARAM>(handle + 1));
   dialog->SendMessage(UM_PLAY_STATE, 7, static_cast<LPARAM>(handle));
   EXPECT_EQ(dialog->PlayHandle(0), handle);
-  EXPECT_EQ(dialog->Window(0).m_nState, 2);
+  EXPECT_EQ(dialog->Window(0).m_state, 2);
   dialog->SendMessage(UM_PLAY_STATE, 0, static_cast<LPARAM>(handle));
   EXPECT_EQ(dialog->PlayHandle(0), 0u);
-  EXPECT_EQ(dialog->Window(0).m_nState, 0);
+  EXPECT_EQ(dialog->Window(0).m_state, 0);
 }
 
 TEST(ReelLangTest, KeysAreTheFirstSevenCharactersAndTextsKeep29) {
@@ -279,4 +279,51 @@ TEST(ReelLangTest, KeysAreTheFirstSevenCharactersAndTextsKeep29) {
   lang.TranslateWindow(&parent, TRUE);
   EXPECT_EQ(testing_support::GetText(parent.GetSafeHwnd()).size(), 29u * 3 + 4);
   parent.DestroyWindow();
+}
+
+TEST_F(ReelnestDialog, WebPageOpensTheRowsCheckedAddressAndNothingElse) {
+  const std::string launches = work.File("launches.txt");
+  SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", launches.c_str());
+  responder.AddDevice(fakes::ScoutResponder::MakeRecord("NVR0001", "192.168.1.20", "80", false));
+  responder.AddDevice(fakes::ScoutResponder::MakeRecord("NVR0002", "192.168.1.21", "80 /c calc", false));
+  Click(IDC_SEARCH);
+  ASSERT_TRUE(WaitFor([&] { return SendMessageW(Item(IDC_NVR_LIST), LVM_GETITEMCOUNT, 0, 0) == 2; }, kWaitMs));
+  LVITEMW item{};
+  item.stateMask = LVIS_SELECTED;
+  for (int row : {0, 1}) {
+    item.state = 0;
+    SendMessageW(Item(IDC_NVR_LIST), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+    item.state = LVIS_SELECTED;
+    SendMessageW(Item(IDC_NVR_LIST), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    Click(IDC_WEB_PAGE);
+  }
+  SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", nullptr);
+  EXPECT_EQ(testing_support::ReadFileBytes(launches), "shell\topen\thttp://192.168.1.20:80/\t1\n");
+}
+
+TEST_F(ReelnestDialog, ViewButtonsShowOneAndFourSquaresAndSwitchTheView) {
+  auto blackPixels = [&](int id) {
+    const testing_support::Capture capture = testing_support::CaptureWindow(Item(id));
+    int black = 0;
+    for (uint32_t pixel : capture.pixels) black += pixel == 0;
+    return black;
+  };
+  ASSERT_TRUE(WaitFor([&] { return blackPixels(IDC_ONE_WINDOW) > 0 && blackPixels(IDC_FOUR_WINDOWS) > 0; }, kWaitMs));
+
+  CRect second;
+  dialog->Window(1).GetWindowRect(&second);
+  dialog->ScreenToClient(&second);
+  dialog->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(second.CenterPoint().x, second.CenterPoint().y));
+  EXPECT_EQ(dialog->CurrentWindow(), 1);
+  Click(IDC_ONE_WINDOW);
+  EXPECT_EQ(dialog->ViewMode(), 1);
+  EXPECT_TRUE(dialog->Window(1).IsWindowVisible());
+  EXPECT_FALSE(dialog->Window(0).IsWindowVisible());
+  Click(IDC_FOUR_WINDOWS);
+  EXPECT_EQ(dialog->ViewMode(), 4);
+  CRect back;
+  dialog->Window(1).GetWindowRect(&back);
+  dialog->ScreenToClient(&back);
+  EXPECT_EQ(back, second);
+  EXPECT_TRUE(dialog->Window(0).IsWindowVisible());
 }

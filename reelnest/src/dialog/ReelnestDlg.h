@@ -11,7 +11,8 @@
 #include "Replaycall.h"
 #include "Scoutkit.h"
 #include "app/ReelLang.h"
-#include "controls/ColorStatic.h"
+#include "controls/CColorStatic.h"
+#include "controls/CRoundButton.h"
 #include "logic/SpeedLevel.h"
 #include "mfc/MfcWindows.h"
 
@@ -185,6 +186,6 @@ class CReelnestDlg : public CDialog {
   CDateTimeCtrl m_startTime;
   CDateTimeCtrl m_endTime;
   CSliderCtrl m_position;
-  CBitmap m_oneWindowPicture;
-  CBitmap m_fourWindowsPicture;
+  CRoundButton m_oneWindowButton;
+  CRoundButton m_fourWindowsButton;
 };

@@ -161,18 +161,18 @@ void CReelnestDlg::PlaySelected(BOOL byTime) {
   int result;
   if (!byTime) {
     if (m_selectedRecord < 0 || static_cast<size_t>(m_selectedRecord) >= m_records.size()) {
-      window->m_nState = 0;
+      window->m_state = 0;
       return;
     }
     const RecordFileEntry& record = m_records[static_cast<size_t>(m_selectedRecord)];
     const std::string path(record.path, strnlen(record.path, sizeof record.path));
     result = Replaycall_OpenByName(&handle, m_loginHandle, RC_OPEN_PLAY, window->GetSafeHwnd(), path.c_str(),
                                    static_cast<int>(path.size()));
-    AfxCopyUtf8(window->m_szText, sizeof window->m_szText, path.c_str());
+    AfxCopyUtf8(window->m_text, sizeof window->m_text, path.c_str());
   } else {
     const int row = m_recordList.GetSelectionMark();
     if (row < 0) {
-      window->m_nState = 0;
+      window->m_state = 0;
       return;
     }
     QueryFields fields;
@@ -182,10 +182,10 @@ void CReelnestDlg::PlaySelected(BOOL byTime) {
     const RecordQuery query = MakeRecordQuery(fields);
     result = Replaycall_OpenByTime(&handle, m_loginHandle, RC_OPEN_PLAY, window->GetSafeHwnd(), &query);
     const CString caption = m_lang.GetText("#0032") + ":" + fields.deviceName.c_str();
-    AfxCopyUtf8(window->m_szText, sizeof window->m_szText, caption);
+    AfxCopyUtf8(window->m_text, sizeof window->m_text, caption);
   }
   if (result != RC_OK) {
-    window->m_nState = 0;
+    window->m_state = 0;
     return;
   }
   play.handle = handle;
@@ -211,7 +211,7 @@ void CReelnestDlg::ClosePlayWindow(int index, BOOL alreadyStopped) {
     if (!alreadyStopped) Replaycall_Stop(handle);
     Replaycall_Close(handle);
   }
-  m_windows[index].m_nState = 0;
+  m_windows[index].m_state = 0;
   for (CColorStatic& window : m_windows) window.Invalidate();
   ResetWindowPlayState(index);
 }

@@ -12,6 +12,7 @@
 #include "logic/WebAddress.h"
 #include "mfc/core/TextEdge.h"
 #include "net/LocalAddresses.h"
+#include "seams/Launcher.h"
 
 namespace {
 
@@ -192,7 +193,8 @@ void CReelnestDlg::OnWebPage() {
   if (row < 0) return;
   const std::string url = WebPageUrl(static_cast<const char*>(NvrCell(row, 1)), static_cast<const char*>(NvrCell(row, 2)));
   if (url.empty()) return;
-  ::ShellExecuteW(GetSafeHwnd(), L"open", AfxWide(url.c_str()).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  // Only the checked address goes to the shell, as a document to open; no command line is made.
+  seams::LaunchShellOpen("open", url.c_str(), SW_SHOWNORMAL);
 }
 
 void CReelnestDlg::OnPlayer() {

@@ -14,17 +14,18 @@ void CReelnestDlg::SetUpWindows() {
   m_viewMode = 4;
   for (int i = 0; i < kWindows; ++i) {
     m_windows[i].SubclassDlgItem(kWindowIds[i], this);
-    m_windows[i].GetWindowRect(&m_windows[i].m_rcSaved);
+    m_windows[i].GetWindowRect(&m_windows[i].m_savedRect);
   }
   RepaintWindows();
   GetWindowRect(&m_savedDialogRect);
   SetWindowText("");
-  m_oneWindowPicture.LoadBitmap(IDB_ONE_WINDOW);
-  m_fourWindowsPicture.LoadBitmap(IDB_FOUR_WINDOWS);
-  GetDlgItem(IDC_ONE_WINDOW)->SendMessage(BM_SETIMAGE, IMAGE_BITMAP,
-                                          reinterpret_cast<LPARAM>(m_oneWindowPicture.GetSafeHandle()));
-  GetDlgItem(IDC_FOUR_WINDOWS)->SendMessage(BM_SETIMAGE, IMAGE_BITMAP,
-                                            reinterpret_cast<LPARAM>(m_fourWindowsPicture.GetSafeHandle()));
+  const COLORREF white = RGB(255, 255, 255);
+  m_oneWindowButton.SubclassDlgItem(IDC_ONE_WINDOW, this);
+  m_oneWindowButton.SetBitmaps(IDB_ONE_WINDOW, white, IDB_ONE_WINDOW, white, IDB_ONE_WINDOW, white);
+  m_oneWindowButton.SetTooltipText("1 screen", TRUE);
+  m_fourWindowsButton.SubclassDlgItem(IDC_FOUR_WINDOWS, this);
+  m_fourWindowsButton.SetBitmaps(IDB_FOUR_WINDOWS, white, IDB_FOUR_WINDOWS, white, IDB_FOUR_WINDOWS, white);
+  m_fourWindowsButton.SetTooltipText("4 split-screen", TRUE);
   MeasureWindowArea();
 }
 
@@ -46,15 +47,15 @@ CColorStatic* CReelnestDlg::NextFreeWindow() {
   // In the one-window view a new playback goes to the shown window when it is idle, so it is
   // seen; otherwise to the first idle one, which plays hidden until the view changes.
   int chosen = -1;
-  if (m_viewMode == 1 && m_windows[m_currentWindow].m_nState == 0) chosen = m_currentWindow;
+  if (m_viewMode == 1 && m_windows[m_currentWindow].m_state == 0) chosen = m_currentWindow;
   for (int i = 0; chosen < 0 && i < kWindows; ++i) {
-    if (m_windows[i].m_nState == 0) chosen = i;
+    if (m_windows[i].m_state == 0) chosen = i;
   }
   if (chosen < 0) {
     m_currentWindow = 0;
     return nullptr;
   }
-  m_windows[chosen].m_nState = 2;
+  m_windows[chosen].m_state = 2;
   m_currentWindow = chosen;
   SelectWindow(&m_windows[chosen]);
   return &m_windows[chosen];
@@ -64,7 +65,7 @@ void CReelnestDlg::SelectWindow(CColorStatic* window) {
   const int index = IndexOf(window);
   if (index < 0) return;
   m_selectedWindow = window;
-  SetDlgItemText(IDC_WINDOW_LABEL, window->m_nState != 0 ? window->m_szText : "");
+  SetDlgItemText(IDC_WINDOW_LABEL, window->m_state != 0 ? window->m_text : "");
   if (m_fullScreen) return;
   const CRect rect = WindowClientRect(index);
   if (rect != m_frameRect) {
@@ -90,7 +91,7 @@ void CReelnestDlg::OnLButtonDown(UINT flags, CPoint point) {
     if (WindowClientRect(i).PtInRect(point)) {
       if (m_viewMode == 4) m_currentWindow = i;
       SelectWindow(&m_windows[i]);
-    } else if (m_windows[i].m_nState == 0) {
+    } else if (m_windows[i].m_state == 0) {
       m_windows[i].Invalidate(TRUE);
     }
   }
@@ -109,7 +110,7 @@ void CReelnestDlg::ShowOneWindow() {
 void CReelnestDlg::ShowFourWindows() {
   m_viewMode = 4;
   for (CColorStatic& window : m_windows) {
-    CRect place = window.m_rcSaved;
+    CRect place(window.m_savedRect);
     ScreenToClient(&place);
     window.MoveWindow(&place, TRUE);
     window.ShowWindow(SW_SHOW);
@@ -173,7 +174,7 @@ void CReelnestDlg::LeaveFullScreen(int index) {
   SetWindowPos(&CWnd::wndNoTopMost, m_savedDialogRect.left, m_savedDialogRect.top, m_savedDialogRect.Width(),
                m_savedDialogRect.Height(), SWP_SHOWWINDOW);
   m_fullScreen = FALSE;
-  CRect place = m_windows[index].m_rcSaved;
+  CRect place(m_windows[index].m_savedRect);
   ScreenToClient(&place);
   m_windows[index].MoveWindow(&place, TRUE);
   SelectWindow(&m_windows[index]);
@@ -233,7 +234,7 @@ void CReelnestDlg::OnTimer(UINT_PTR id) {
       if (m_fullScreen) break;
       for (int i = 0; i < kWindows; ++i) {
         if (m_viewMode == 1 && i == m_currentWindow) continue;
-        m_windows[i].GetWindowRect(&m_windows[i].m_rcSaved);
+        m_windows[i].GetWindowRect(&m_windows[i].m_savedRect);
       }
       break;
     default:
