@@ -327,3 +327,17 @@ TEST_F(ReelnestDialog, ViewButtonsShowOneAndFourSquaresAndSwitchTheView) {
   EXPECT_EQ(back, second);
   EXPECT_TRUE(dialog->Window(0).IsWindowVisible());
 }
+
+TEST_F(ReelnestDialog, WithoutACaptionTextTheCaptionStaysEmptyAndResourceTextsStay) {
+  dialog->DestroyWindow();
+  const std::wstring texts = L"\xFEFF[lang]\r\n#0026=Suchen\r\n";
+  testing_support::WriteFileBytes(program.File("LangReel.ini"),
+                                  std::string(reinterpret_cast<const char*>(texts.data()), texts.size() * 2));
+  dialog = std::make_unique<CReelnestDlg>(lang);
+  ASSERT_TRUE(dialog->Create(IDD_REELNEST)) << "error " << GetLastError();
+  dialog->ShowWindow(SW_SHOW);
+  PumpPending();
+  EXPECT_EQ(testing_support::GetText(dialog->GetSafeHwnd()), "");
+  EXPECT_EQ(testing_support::GetText(Item(IDC_QUERY)), "Suchen");
+  EXPECT_EQ(testing_support::GetText(Item(IDC_SET_NETWORK)), "#0012");
+}
