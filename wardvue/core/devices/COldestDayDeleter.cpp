@@ -9,20 +9,22 @@
 namespace {
 
 struct OldestDay {
-  int today;
-  int day = 0;  // the oldest day met so far, 0 before the first file
+  ULONGLONG todayStart = 0;  // UTC file time of today's local midnight
+  LocalDaySpan day;          // the oldest day met so far (none before the first file)
   std::vector<std::string> files;
 };
 
-void Consider(const std::string& path, const FILETIME& written, OldestDay& oldest) {
-  const int day = LocalDayOf(written);
-  if (!day || day >= oldest.today) return;
-  if (oldest.day && day > oldest.day) return;
-  if (day != oldest.day) {
+void Consider(const std::string& folder, const char* name, const FILETIME& written, OldestDay& oldest) {
+  const ULONGLONG time = FileTimeValue(written);
+  if (time >= oldest.todayStart) return;  // today's (or a later) file stays
+  if (oldest.day.day && time >= oldest.day.end) return;
+  if (!oldest.day.Holds(time)) {
+    const LocalDaySpan span = LocalDaySpanOf(written);
+    if (!span.day) return;
     oldest.files.clear();
-    oldest.day = day;
+    oldest.day = span;
   }
-  oldest.files.push_back(path);
+  oldest.files.push_back(folder + name);
 }
 
 void Walk(const std::string& folder, OldestDay& oldest) {
@@ -35,7 +37,7 @@ void Walk(const std::string& folder, OldestDay& oldest) {
       if (std::strcmp(entry.cFileName, ".") && std::strcmp(entry.cFileName, ".."))
         Walk(folder + entry.cFileName + "\\", oldest);
     } else if (IsRecordFileName(entry.cFileName)) {
-      Consider(folder + entry.cFileName, entry.ftLastWriteTime, oldest);
+      Consider(folder, entry.cFileName, entry.ftLastWriteTime, oldest);
     }
   } while (FindNextFileA(find, &entry));
   FindClose(find);
@@ -52,7 +54,7 @@ COldestDayDeleter::~COldestDayDeleter() {
 
 std::vector<std::string> COldestDayDeleter::OldestDayFiles(const std::string& folder, int today) {
   OldestDay oldest;
-  oldest.today = today;
+  oldest.todayStart = LocalMidnightUtc(today);
   std::string root = folder;
   if (root.empty()) return {};
   if (root.back() != '\\' && root.back() != '/') root += '\\';

@@ -1,6 +1,7 @@
 #include "devices/CRecordIndex.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 
 #include "devices/RecordFileDays.h"
@@ -45,15 +46,20 @@ void CRecordIndex::ScanFiles(const std::string& folder, std::vector<std::int64_t
   HANDLE find = FindFirstFileExA((WithSeparator(folder) + "*.*").c_str(), FindExInfoBasic, &entry,
                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) return;
-  // Files of one folder mostly share few days: convert each distinct date once.
-  int lastDay = 0;
+  // Neighbouring files mostly share a few days: a time is converted only when none of the last
+  // days met holds it.
+  LocalDaySpan recent[4];
+  size_t next = 0;
   do {
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     if (!IsRecordFileName(entry.cFileName)) continue;
-    const int day = LocalDayOf(entry.ftLastWriteTime);
-    if (!day || day == lastDay) continue;
-    lastDay = day;
-    AddOnce(days, LocalMidnight(day));
+    const ULONGLONG time = FileTimeValue(entry.ftLastWriteTime);
+    if (std::any_of(std::begin(recent), std::end(recent), [&](const LocalDaySpan& s) { return s.Holds(time); }))
+      continue;
+    const LocalDaySpan span = LocalDaySpanOf(entry.ftLastWriteTime);
+    if (!span.day) continue;
+    recent[next++ % 4] = span;
+    AddOnce(days, LocalMidnight(span.day));
   } while (FindNextFileA(find, &entry));
   FindClose(find);
 }
