@@ -74,7 +74,7 @@
 //                             path of a file: VXSDK appends each finished call's journal line
 //                             there, so a test can read the calls of a program it started as
 //                             a process of its own.
-//   WARDVUE_SEAM_LAUNCH_LOG, WARDVUE_SEAM_SOUND_LOG: see ClientLaunchSeams.h.
+//   WARDVUE_SEAM_SOUND_LOG: see SoundSeam.h.
 //   WARDVUE_SEAM_FREE_SPACE_MIB
 //                             the free space the main client's storage checks see, per folder:
 //                             entries "<folder>=<MiB>" separated by "|"; the longest folder that

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "mfc/core/TextEdge.h"
-#include "seams/ClientLaunchSeams.h"
+#include "seams/SoundSeam.h"
 #include "settings/SystemSettings.h"
 
 CAlarmBlink::CAlarmBlink(IAlarmBlinkHost& host) : host_(host) { std::memset(table_, 0, sizeof table_); }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/AppGlobals.h"
 #include "app/ClientMessageBox.h"
@@ -10,7 +11,7 @@
 #include "helpers/ClientHelpers.h"
 #include "mfc/core/CStringArray.h"
 #include "mfc/core/TextEdge.h"
-#include "seams/ClientLaunchSeams.h"
+#include "seams/Launcher.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool BuildDeviceWebUrl(const char* address, int port, CString* url) {
 void OpenDeviceWebPage(HWND owner, const char* address, int port) {
   CString url;
   if (BuildDeviceWebUrl(address, port, &url)) {
-    seams::ShellOpen("open", url);
+    seams::LaunchShellOpen("open", url, SW_SHOWNORMAL);
     return;
   }
   char text[200];
@@ -86,11 +87,28 @@ CString RecordPlayerCommandLine(const CString& program, const CString& recordFol
   return CString("\"") + program + "\" \"" + recordFolder + "\"";
 }
 
+namespace {
+
+// The program's full path as the application, so no other program of a similar name starts.
+bool StartProgram(const CString& program, const CString& commandLine) {
+  std::wstring line = AfxWide(commandLine);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(AfxWide(program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+}  // namespace
+
 bool StartRecordPlayer(HWND owner) {
   const CString program = g_appDir + "QivPlayer.exe";
-  DWORD error = 0;
   if (GetFileAttributesW(AfxWide(program).c_str()) != INVALID_FILE_ATTRIBUTES &&
-      seams::StartProgram(program, RecordPlayerCommandLine(program, RecordPlayerFolder()), &error))
+      StartProgram(program, RecordPlayerCommandLine(program, RecordPlayerFolder())))
     return true;
   KeyMessageBox(owner, "#0318", "#0157", MB_OK | MB_ICONINFORMATION);
   return false;

@@ -1,6 +1,6 @@
 #pragma once
-// What the device list starts outside the client: a device's web page in the browser and the
-// record player. Both go through the launch seam.
+// What the device list starts outside the client: a device's web page in the browser (through
+// the launch seam) and the record player.
 #include <windows.h>
 
 #include "mfc/core/CString.h"
