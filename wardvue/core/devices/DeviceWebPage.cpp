@@ -1,4 +1,5 @@
 #include "devices/DeviceWebPage.h"
 
-// Filled by the device list with its address check and the launcher.
-void OpenDeviceWebPage(const char*, int) {}
+#include "devices/DeviceLaunch.h"
+
+void OpenDeviceWebPage(const char* address, int port) { OpenDeviceWebPage(nullptr, address, port); }
