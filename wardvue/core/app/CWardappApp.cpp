@@ -25,7 +25,7 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
 #include "panes/PaneLinks.h"
-#include "devices/CRecordIndex.h"
+#include "devices/storage/CRecordIndex.h"
 #include "res/resource.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"

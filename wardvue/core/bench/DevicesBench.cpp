@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "app/AppGlobals.h"
-#include "devices/COldestDayDeleter.h"
-#include "devices/CRecordIndex.h"
-#include "devices/CRecordSupervisor.h"
-#include "devices/CSchTime.h"
-#include "devices/ClientFlags.h"
-#include "devices/RecordFileDays.h"
+#include "devices/storage/COldestDayDeleter.h"
+#include "devices/storage/CRecordIndex.h"
+#include "devices/storage/CRecordSupervisor.h"
+#include "devices/schedules/CSchTime.h"
+#include "devices/list/ClientFlags.h"
+#include "devices/storage/RecordFileDays.h"
 #include "panelkit/records/CPublicSet.h"
 
 namespace {

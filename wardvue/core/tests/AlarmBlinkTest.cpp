@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devices/CAlarmBlink.h"
+#include "devices/list/CAlarmBlink.h"
 #include "settings/SystemSettings.h"
 #include "support/TempDir.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/AppGlobals.h"
-#include "devices/DeviceLaunch.h"
-#include "devices/StorageSpace.h"
+#include "devices/list/DeviceLaunch.h"
+#include "devices/storage/StorageSpace.h"
 #include "mfc/core/TextEdge.h"
 #include "support/ProgramDriver.h"
 #include "support/TempDir.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/AppGlobals.h"
-#include "devices/CDeviceRecords.h"
-#include "devices/CSchTime.h"
-#include "devices/DeviceSchedules.h"
+#include "devices/list/CDeviceRecords.h"
+#include "devices/schedules/CSchTime.h"
+#include "devices/schedules/DeviceSchedules.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
 #include "settings/SystemSettings.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/AppGlobals.h"
-#include "devices/CSchTime.h"
-#include "devices/ScheduleMatch.h"
-#include "devices/ScheduleSecondsLeft.h"
-#include "devices/ScheduleTexts.h"
+#include "devices/schedules/CSchTime.h"
+#include "devices/schedules/ScheduleMatch.h"
+#include "devices/schedules/ScheduleSecondsLeft.h"
+#include "devices/schedules/ScheduleTexts.h"
 #include "mfc/core/TextEdge.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"

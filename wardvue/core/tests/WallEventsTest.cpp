@@ -8,7 +8,7 @@
 
 #include "WallHost.h"
 #include "app/AppGlobals.h"
-#include "devices/CSchTime.h"
+#include "devices/schedules/CSchTime.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"

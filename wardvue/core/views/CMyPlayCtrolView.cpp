@@ -56,7 +56,7 @@ void CMyPlayCtrolView::InitUI() {
   GetWindowRect(&window);
   const int w = window.Width();
   const int b = window.Height() - 20;
-  struct Spec {
+  struct ButtonPlace {
     UINT id;
     int left;
     int top;
@@ -64,7 +64,7 @@ void CMyPlayCtrolView::InitUI() {
     int bottom;
     UINT bitmap;
     const char* tip;  // null: no tip
-  } const specs[] = {
+  } const places[] = {
       {kStartAll, 280, 5, 340, b, IDB_START_ALL, "#0361"},
       {kStopAll, 370, 5, 430, b, IDB_STOP_ALL, "#0362"},
       {kSystemSettings, 460, 5, 520, b, IDB_SYSTEM_SETTINGS, "#0001"},
@@ -79,7 +79,7 @@ void CMyPlayCtrolView::InitUI() {
       {kWindows4 + 5, w - 69, 2, w - 32, 34, IDB_WINDOWS_64, nullptr},
   };
   int slot = 0;
-  for (const Spec& s : specs) {
+  for (const ButtonPlace& s : places) {
     auto* button = new CButtonRect(s.left, s.top, s.right, s.bottom, this, s.id, kButtonColour);
     ReplaceButton(slot++, button);
     if (s.tip) {

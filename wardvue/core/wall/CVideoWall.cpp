@@ -6,7 +6,7 @@
 #include "app/AppGlobals.h"
 #include "app/ClientMessageBox.h"
 #include "app/ClientMessages.h"
-#include "devices/ClientFlags.h"
+#include "devices/list/ClientFlags.h"
 #include "panelkit/records/CPlayStateSet.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CTRXM_SDKSet.h"

@@ -9,7 +9,7 @@
 #include "app/ClientClock.h"
 #include "app/ClientMessageBox.h"
 #include "app/ClientMessages.h"
-#include "devices/ClientFlags.h"
+#include "devices/list/ClientFlags.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "panes/PaneLinks.h"

@@ -5,9 +5,9 @@
 
 #include "app/ClientClock.h"
 #include "app/ClientMessages.h"
-#include "devices/CSchTime.h"
-#include "devices/DeviceListSeams.h"
-#include "devices/ScheduleMatch.h"
+#include "devices/schedules/CSchTime.h"
+#include "devices/list/DeviceListSeams.h"
+#include "devices/schedules/ScheduleMatch.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"

@@ -1,4 +1,4 @@
-#include "devices/CSchTime.h"
+#include "devices/schedules/CSchTime.h"
 
 #include <cstring>
 

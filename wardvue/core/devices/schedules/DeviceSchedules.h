@@ -3,7 +3,7 @@
 // name in "Msg_db\sch_Record.db", and whether its "alarmtime" and "planrec" fields are empty.
 #include <vector>
 
-#include "devices/CSchTime.h"
+#include "devices/schedules/CSchTime.h"
 
 struct DeviceSchedules {
   int alarmEmpty = 1;   // "alarmtime" is empty

@@ -1,4 +1,4 @@
-#include "devices/CAlarmBlink.h"
+#include "devices/list/CAlarmBlink.h"
 
 #include <mmsystem.h>
 

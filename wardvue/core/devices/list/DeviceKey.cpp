@@ -1,3 +1,3 @@
-#include "devices/DeviceKey.h"
+#include "devices/list/DeviceKey.h"
 
 CString DeviceKey(const char* alias) { return CString(alias ? alias : ""); }

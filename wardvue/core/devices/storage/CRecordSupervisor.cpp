@@ -1,9 +1,9 @@
-#include "devices/CRecordSupervisor.h"
+#include "devices/storage/CRecordSupervisor.h"
 
-#include "devices/COldestDayDeleter.h"
-#include "devices/CRecordIndex.h"
-#include "devices/ClientFlags.h"
-#include "devices/ScheduleSecondsLeft.h"
+#include "devices/storage/COldestDayDeleter.h"
+#include "devices/storage/CRecordIndex.h"
+#include "devices/list/ClientFlags.h"
+#include "devices/schedules/ScheduleSecondsLeft.h"
 
 void CRecordSupervisor::RunPass() {
   if (NoDiskSpace()) {

@@ -1,4 +1,4 @@
-#include "devices/RecordFileDays.h"
+#include "devices/storage/RecordFileDays.h"
 
 #include <cstring>
 #include <ctime>

@@ -1,11 +1,11 @@
-#include "devices/CRecordIndex.h"
+#include "devices/storage/CRecordIndex.h"
 
 #include <algorithm>
 #include <iterator>
 #include <cstring>
 
-#include "devices/RecordFileDays.h"
-#include "devices/ProcessSection.h"
+#include "devices/storage/RecordFileDays.h"
+#include "devices/list/ProcessSection.h"
 
 CRecordIndex g_recordIndex;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "devices/ProcessSection.h"
+#include "devices/list/ProcessSection.h"
 
 // The one lock around the client's schedule tables (g_scheduleTables): the UI thread fills and
 // changes them (loading, the schedule editors), the record supervisor and the alarm check read

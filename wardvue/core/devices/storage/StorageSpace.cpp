@@ -1,9 +1,9 @@
-#include "devices/StorageSpace.h"
+#include "devices/storage/StorageSpace.h"
 
 #include <cstdio>
 
-#include "devices/ClientFlags.h"
-#include "devices/ProcessSection.h"
+#include "devices/list/ClientFlags.h"
+#include "devices/list/ProcessSection.h"
 #include "panelkit/records/CPublicSet.h"
 #include "seams/Seams.h"
 #include "settings/SystemSettings.h"

@@ -1,10 +1,10 @@
-#include "devices/COldestDayDeleter.h"
+#include "devices/storage/COldestDayDeleter.h"
 
 #include <process.h>
 
 #include <cstring>
 
-#include "devices/RecordFileDays.h"
+#include "devices/storage/RecordFileDays.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "devices/DeviceWall.h"
+#include "devices/list/DeviceWall.h"
 
 namespace {
 IDeviceWall* g_wall = nullptr;

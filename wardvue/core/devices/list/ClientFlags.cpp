@@ -1,4 +1,4 @@
-#include "devices/ClientFlags.h"
+#include "devices/list/ClientFlags.h"
 
 volatile LONG g_batchFlags = 0;
 volatile LONG g_noDiskSpace = 0;

@@ -1,4 +1,4 @@
-#include "devices/DeviceLaunch.h"
+#include "devices/list/DeviceLaunch.h"
 
 #include <cctype>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "app/AppGlobals.h"
 #include "app/ClientMessageBox.h"
-#include "devices/StorageSpace.h"
+#include "devices/storage/StorageSpace.h"
 #include "helpers/ClientHelpers.h"
 #include "mfc/core/CStringArray.h"
 #include "mfc/core/TextEdge.h"

@@ -1,4 +1,4 @@
-#include "devices/CDeviceListPane.h"
+#include "devices/list/CDeviceListPane.h"
 
 #include <process.h>
 
@@ -8,12 +8,12 @@
 
 #include "app/AppGlobals.h"
 #include "app/ClientMessages.h"
-#include "devices/ClientFlags.h"
-#include "devices/DeviceKey.h"
-#include "devices/DeviceLaunch.h"
-#include "devices/DeviceSchedules.h"
-#include "devices/DeviceWall.h"
-#include "devices/ScheduleMatch.h"
+#include "devices/list/ClientFlags.h"
+#include "devices/list/DeviceKey.h"
+#include "devices/list/DeviceLaunch.h"
+#include "devices/schedules/DeviceSchedules.h"
+#include "devices/list/DeviceWall.h"
+#include "devices/schedules/ScheduleMatch.h"
 #include "app/ClientMessageBox.h"
 #include "helpers/ClientHelpers.h"
 #include "mfc/core/TextEdge.h"

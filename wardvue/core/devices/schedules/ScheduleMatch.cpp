@@ -1,4 +1,4 @@
-#include "devices/ScheduleMatch.h"
+#include "devices/schedules/ScheduleMatch.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "devices/ScheduleTableLock.h"
+#include "devices/schedules/ScheduleTableLock.h"
 
 namespace {
 

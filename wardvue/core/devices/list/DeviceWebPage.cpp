@@ -1,5 +1,5 @@
-#include "devices/DeviceWebPage.h"
+#include "devices/list/DeviceWebPage.h"
 
-#include "devices/DeviceLaunch.h"
+#include "devices/list/DeviceLaunch.h"
 
 void OpenDeviceWebPage(const char* address, int port) { OpenDeviceWebPage(nullptr, address, port); }

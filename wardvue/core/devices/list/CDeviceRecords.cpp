@@ -1,14 +1,14 @@
-#include "devices/CDeviceRecords.h"
+#include "devices/list/CDeviceRecords.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "devices/CSchTime.h"
-#include "devices/DeviceKey.h"
-#include "devices/DeviceSchedules.h"
-#include "devices/ScheduleTableLock.h"
+#include "devices/schedules/CSchTime.h"
+#include "devices/list/DeviceKey.h"
+#include "devices/schedules/DeviceSchedules.h"
+#include "devices/schedules/ScheduleTableLock.h"
 #include "mfc/core/CStringArray.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/SystemSettings.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "devices/CAlarmBlink.h"
-#include "devices/CDeviceRecords.h"
+#include "devices/list/CAlarmBlink.h"
+#include "devices/list/CDeviceRecords.h"
 #include "gridctrl/CGridCtrl.h"
 #include "mfc/controls/CComboBox.h"
 #include "panelkit/skin/CNewDialog.h"

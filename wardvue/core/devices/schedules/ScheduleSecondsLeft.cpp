@@ -1,10 +1,10 @@
-#include "devices/ScheduleSecondsLeft.h"
+#include "devices/schedules/ScheduleSecondsLeft.h"
 
 #include <windows.h>
 
-#include "devices/CSchTime.h"
-#include "devices/ScheduleMatch.h"
-#include "devices/ScheduleTableLock.h"
+#include "devices/schedules/CSchTime.h"
+#include "devices/schedules/ScheduleMatch.h"
+#include "devices/schedules/ScheduleTableLock.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CSch_dataSet.h"
 

@@ -1,7 +1,7 @@
-#include "devices/DeviceListSeams.h"
+#include "devices/list/DeviceListSeams.h"
 
-#include "devices/CRecordIndex.h"
-#include "devices/RecordFileDays.h"
+#include "devices/storage/CRecordIndex.h"
+#include "devices/storage/RecordFileDays.h"
 
 void RecordIndexAddDay(const SYSTEMTIME& day) {
   g_recordIndex.Add(LocalMidnight(day.wYear * 10000 + day.wMonth * 100 + day.wDay));

@@ -1,4 +1,4 @@
-#include "devices/ScheduleTexts.h"
+#include "devices/schedules/ScheduleTexts.h"
 
 #include "app/AppGlobals.h"
 #include "helpers/ClientHelpers.h"
