@@ -7,20 +7,13 @@
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CRecordFileLock.h"
 #include "panelkit/records/FieldText.h"
+#include "panelkit/records/RecordFileChange.h"
 
 namespace {
 
-// Runs change on a fresh store read from path and writes the file back when the store changed.
-// The result is change's, or 0 when the write failed.
 template <typename Change>
 int ReadChangeWrite(const char* path, const char* filter, Change change) {
-  if (!CPublicSet::m_pdbMutex || !path) return 0;
-  CRecordFileLock lock(CPublicSet::m_pdbMutex, path);
-  CMyAdoFile store(CPublicSet::m_pdbMutex);
-  store.ReadOutFile(path, filter, 0);
-  const int result = change(store);
-  if (store.IsChanged() && !store.SaveToFile(path)) return 0;
-  return result;
+  return panelkit::ChangeRecordFile(path, filter, change);
 }
 
 }  // namespace
