@@ -36,6 +36,12 @@ CString FormatText(const char* key, int argument) {
   return WithLineBreaks(text);
 }
 
+CString FormatText(const char* key, int first, int second) {
+  CString text;
+  text.Format(FormatOf(key), first, second);
+  return WithLineBreaks(text);
+}
+
 void ShowRefusal(HWND owner, const CString& text) {
   ClientMessageBox(owner, text, Text("#0157"), MB_OK | MB_ICONINFORMATION);
 }

@@ -20,6 +20,8 @@ CString Text(const char* key);
 // The translation used as a format with one text or one number ("%s" or "%d").
 CString FormatText(const char* key, const char* argument);
 CString FormatText(const char* key, int argument);
+// The translation used as a format with two numbers ("%d" and "%d").
+CString FormatText(const char* key, int first, int second);
 
 // A refusal: caption "#0157" with the information icon.
 void ShowRefusal(HWND owner, const CString& text);
