@@ -73,14 +73,6 @@ class RecordingList : public DeviceListReceiver {
   std::vector<Call> calls_;
 };
 
-std::string Utf16File(const std::string& utf8) {
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-  std::wstring wide(length, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
-  wide.resize(length - 1);
-  return std::string("\xFF\xFE", 2) + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
-}
-
 std::string Bytes(const CSchTime& period) { return std::string(reinterpret_cast<const char*>(period.Bytes()), 8); }
 
 struct PageFinder {

@@ -1,6 +1,8 @@
 #pragma once
 // A temporary data folder for the catalogue's record files, the client's schedule tables
 // emptied, and helpers to put records in and read them back through the record store.
+#include <windows.h>
+
 #include <string>
 
 #include "RecordFolder.h"
@@ -9,6 +11,15 @@
 #include "panelkit/records/RecordFileChange.h"
 #include "EmptyScheduleTables.h"
 #include "devices/list/CDeviceRecords.h"
+
+// A language file's bytes: UTF-16 LE with its byte-order mark.
+inline std::string Utf16File(const std::string& utf8) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+  std::wstring wide(length, L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
+  wide.resize(length - 1);
+  return std::string("\xFF\xFE", 2) + std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
+}
 
 class CatalogueFixture {
  public:
