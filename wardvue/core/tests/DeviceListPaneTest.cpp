@@ -1,7 +1,9 @@
 // The device list pane on a real dialog: rows from device.db, starting from the grid into a
 // test wall's windows, the started colour when the view reports the video up, stopping,
 // deleting a shown device with its periods (the alarm log stays), the group cycle by its
-// timers, and the alarm indicator blinking by its timer.
+// timers, the alarm indicator blinking by its timer, what the operator sees of it (indicator
+// pictures, colours, the drag cursor) and hears (the siren), the catalogue's dialogs opened by
+// the commands, and the group and schedule name lists.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -18,6 +20,9 @@
 #include "devices/schedules/CSchTime.h"
 #include "devices/list/DeviceWall.h"
 #include "mfc/app/CWinApp.h"
+#include "mfc/controls/CListCtrl.h"
+#include "panes/PaneLinks.h"
+#include "res/resource.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/SystemSettings.h"
 #include "support/TempDir.h"
@@ -83,11 +88,32 @@ class TestWall : public IDeviceWall {
   void SetAccountText(CVideoPane*, const char*) override {}
   void ClearRecordMarks(int) override {}
   void RepaintView() override {}
-  void EndDrag() override {}
+  void EndDrag() override { ++endDrags; }
+  void ApplyStretchSetting() override { ++stretches; }
+  int endDrags = 0;
+  int stretches = 0;
   std::vector<std::string> Started() {
     std::lock_guard<std::mutex> guard(lock);
     return started;
   }
+};
+
+// The catalogue's dialogs as one line per opening.
+class DialogRecorder : public IDeviceDialogs {
+ public:
+  std::vector<std::string> calls;
+  void DeviceEdit(HWND, int mode, const char* alias, int page) override {
+    calls.push_back("edit " + std::to_string(mode) + " " + alias + " " + std::to_string(page));
+  }
+  void ChangeAlias(HWND, const char* alias) override { calls.push_back(std::string("alias ") + alias); }
+  void DeviceTable(HWND) override { calls.push_back("table"); }
+  void DeviceGroups(HWND) override { calls.push_back("groups"); }
+  void AlarmLog(HWND, const char* alias) override { calls.push_back(std::string("log ") + alias); }
+  INT_PTR SystemSettings(HWND) override {
+    calls.push_back("settings");
+    return settingsResult;
+  }
+  INT_PTR settingsResult = IDCANCEL;
 };
 
 void Pump() {
@@ -122,6 +148,7 @@ class DeviceListPaneTest : public ::testing::Test {
       ASSERT_EQ(CPublicSet::SaveToDb(name, DeviceValue(name, std::string(name) == "dock" ? "AB:" : "A:").c_str(),
                                      DeviceDbPath()), 1);
     SetDeviceWall(&wall_);
+    SetDeviceDialogs(&dialogs_);
     parent_ = CreateWindowExW(0, L"STATIC", L"list", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 500,
                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(parent_, nullptr);
@@ -134,6 +161,7 @@ class DeviceListPaneTest : public ::testing::Test {
     parentWnd_.Detach();
     DestroyWindow(parent_);
     SetDeviceWall(nullptr);
+    SetDeviceDialogs(nullptr);
     SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", nullptr);
     SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", nullptr);
     SetEnvironmentVariableA("WARDVUE_SEAM_SOUND_LOG", nullptr);
@@ -158,6 +186,7 @@ class DeviceListPaneTest : public ::testing::Test {
   RecordFolder store_;
   EmptyScheduleTables tables_;
   TestWall wall_;
+  DialogRecorder dialogs_;
   HWND parent_ = nullptr;
   CWnd parentWnd_;
   CDeviceListPane pane_;
@@ -252,6 +281,208 @@ TEST_F(DeviceListPaneTest, AnAlarmBlinksItsRowAndTheIndicatorClickSilencesIt) {
   EXPECT_EQ(pane_.Grid().GetItemImage(2, 3), 0);
   EXPECT_EQ(wall_.windows[0].alarming, 0);
   EXPECT_FALSE(pane_.Blink().Entry(0).active);
+}
+
+// Draws one image of the list on white and says which colours show.
+struct ImageColours {
+  bool white = true;  // nothing but white
+  bool red = false;
+  bool blue = false;
+  bool black = false;
+};
+
+ImageColours DrawImage(CImageList& images, int image) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 16);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all = {0, 0, 32, 16};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  ImageList_Draw(images.GetSafeHandle(), image, dc, 0, 0, ILD_TRANSPARENT);
+  ImageColours seen;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 32; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+      if (c != RGB(255, 255, 255)) seen.white = false;
+      if (r > 180 && g < 60 && b < 60) seen.red = true;
+      if (b > 180 && r < 80) seen.blue = true;
+      if (r < 40 && g < 40 && b < 40) seen.black = true;
+    }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return seen;
+}
+
+TEST_F(DeviceListPaneTest, TheIndicatorShowsItsPicturesAndTheSirenIsInTheProgram) {
+  CImageList& images = pane_.IndicatorImages();
+  ASSERT_EQ(pane_.Grid().GetImageList(), &images);
+  ASSERT_EQ(images.GetImageCount(), 5);
+  IMAGEINFO info = {};
+  ASSERT_TRUE(images.GetImageInfo(4, &info));
+  EXPECT_EQ(info.rcImage.right - info.rcImage.left, 32);
+  EXPECT_EQ(info.rcImage.bottom - info.rcImage.top, 16);
+  // Blinking alternates the alarm light with the empty image; white is see-through.
+  const ImageColours empty = DrawImage(images, CDeviceListPane::kImageEmpty);
+  const ImageColours light = DrawImage(images, CDeviceListPane::kImageAlarm);
+  EXPECT_TRUE(empty.white);
+  EXPECT_TRUE(light.red);
+  const ImageColours pictogram = DrawImage(images, 1), dot = DrawImage(images, 2), both = DrawImage(images, 3);
+  EXPECT_TRUE(pictogram.black && !pictogram.blue);
+  EXPECT_TRUE(dot.blue && !dot.black);
+  EXPECT_TRUE(both.black && both.blue);
+  for (int row = 0; row + 1 < pane_.RowCount(); ++row) EXPECT_EQ(pane_.Grid().GetItemImage(row, 3), 0) << row;
+
+  // The siren the blink asks for without a sound file: a PCM wave the program carries.
+  HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(CDeviceListPane::kSirenId), L"WAVE");
+  ASSERT_NE(found, nullptr);
+  const auto* wave = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+  ASSERT_GT(SizeofResource(nullptr, found), 44u);
+  EXPECT_EQ(std::string(wave, 4), "RIFF");
+  EXPECT_EQ(std::string(wave + 8, 8), "WAVEfmt ");
+  EXPECT_EQ(*reinterpret_cast<const WORD*>(wave + 20), 1) << "PCM";
+}
+
+TEST_F(DeviceListPaneTest, ADraggedDeviceShowsTheNoCursorUntilEscOrRelease) {
+  const auto cursorOverPane = [&] {
+    SendMessageW(pane_.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(pane_.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    return GetCursor();
+  };
+  const HCURSOR no = LoadCursorA(nullptr, IDC_NO);
+  EXPECT_NE(cursorOverPane(), no);
+  Notify(GVN_BEGINDRAG, 1, 1);
+  EXPECT_TRUE(pane_.IsDraggingDevice());
+  EXPECT_EQ(pane_.GetDraggedAlias(), "gate");
+  EXPECT_EQ(cursorOverPane(), no);
+
+  MSG escape = {pane_.Grid().m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(pane_.PreTranslateMessage(&escape));
+  EXPECT_FALSE(pane_.IsDraggingDevice());
+  EXPECT_EQ(wall_.endDrags, 1) << "the view ends its side of the drag too";
+  EXPECT_EQ(cursorOverPane(), LoadCursorA(nullptr, IDC_ARROW));
+
+  Notify(GVN_BEGINDRAG, 0, 1);
+  SendMessageW(pane_.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_FALSE(pane_.IsDraggingDevice());
+  EXPECT_EQ(wall_.endDrags, 1);
+
+  // Enter and Esc never close (hide) the pane.
+  pane_.ShowWindow(SW_SHOW);
+  MSG enter = {pane_.Grid().m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+  EXPECT_TRUE(pane_.PreTranslateMessage(&enter));
+  SendMessageW(pane_.m_hWnd, WM_COMMAND, IDOK, 0);
+  SendMessageW(pane_.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+  Pump();
+  EXPECT_TRUE(IsWindow(pane_.m_hWnd) && IsWindowVisible(pane_.m_hWnd));
+
+  // A shown device is not dragged.
+  SelectRow(1);
+  pane_.OnStartDevice();
+  ASSERT_TRUE(PumpUntil([&] { return pane_.IsRowStarted(1); }));
+  Notify(GVN_BEGINDRAG, 1, 1);
+  EXPECT_FALSE(pane_.IsDraggingDevice());
+}
+
+TEST_F(DeviceListPaneTest, NotesAreBlueOverThePaneAndTipsComeFromTheStringTable) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SetTextColor(dc, RGB(1, 2, 3));
+  const LRESULT brush = SendMessageW(pane_.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                     reinterpret_cast<LPARAM>(GetDlgItem(pane_.m_hWnd, IDC_DEVICE_NOTE2)));
+  EXPECT_EQ(reinterpret_cast<HGDIOBJ>(brush), GetStockObject(HOLLOW_BRUSH));
+  EXPECT_EQ(GetTextColor(dc), RGB(0, 68, 208));
+  EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
+  SetTextColor(dc, RGB(1, 2, 3));
+  SendMessageW(pane_.m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(GetDlgItem(pane_.m_hWnd, IDC_DEVICE_FILTER)));
+  EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+  DeleteDC(dc);
+
+  EXPECT_EQ(CDeviceListPane::ControlTipText(IDS_ABOUT_VERSION), "Wardvue  Ver");
+  EXPECT_EQ(CDeviceListPane::ControlTipText(CDeviceListPane::kGridId), "");
+}
+
+TEST_F(DeviceListPaneTest, CommandsOpenTheCataloguesDialogs) {
+  struct Case {
+    UINT command;
+    int selectedRow;  // -1 none
+    const char* opened;  // "" nothing, the box "#0181" instead
+  } const cases[] = {
+      {CDeviceListPane::kIdAdd, -1, "edit 1  0"},
+      {CDeviceListPane::kIdAddMenu, -1, "edit 1  0"},
+      {CDeviceListPane::kIdModify, 1, "edit 2 gate 0"},
+      {CDeviceListPane::kIdModifyMenu, 1, "edit 2 gate 0"},
+      {CDeviceListPane::kIdModifyTool, 2, "edit 2 yard 0"},
+      {CDeviceListPane::kIdModifyRecordPage, 0, "edit 2 dock 2"},
+      {CDeviceListPane::kIdRename, 2, "alias yard"},
+      {CDeviceListPane::kIdSearch, -1, "table"},
+      {CDeviceListPane::kIdSettings, -1, "settings"},
+      {CDeviceListPane::kIdModify, 3, ""},  // the empty row last
+      {CDeviceListPane::kIdRename, 3, ""},
+      {CDeviceListPane::kIdModifyRecordPage, 3, ""},
+  };
+  for (const Case& c : cases) {
+    dialogs_.calls.clear();
+    DeleteFileA(store_.Dir().File("boxes.txt").c_str());
+    if (c.selectedRow >= 0)
+      SelectRow(c.selectedRow);
+    SendMessageW(pane_.m_hWnd, WM_COMMAND, c.command, 0);
+    if (*c.opened) {
+      EXPECT_EQ(dialogs_.calls, std::vector<std::string>{c.opened}) << c.command;
+    } else {
+      EXPECT_TRUE(dialogs_.calls.empty()) << c.command;
+      EXPECT_NE(ReadFileBytes(store_.Dir().File("boxes.txt")).find("#0181"), std::string::npos) << c.command;
+    }
+  }
+  EXPECT_EQ(wall_.stretches, 0) << "settings not saved";
+  dialogs_.settingsResult = IDOK;
+  SendMessageW(pane_.m_hWnd, WM_COMMAND, CDeviceListPane::kIdSettings, 0);
+  EXPECT_EQ(wall_.stretches, 1);
+  dialogs_.calls.clear();
+  pane_.ShowGroupDialog();
+  SelectRow(0);
+  pane_.OnStartDevice();
+  ASSERT_TRUE(PumpUntil([&] { return pane_.IsRowStarted(0); }));
+  EXPECT_EQ(SendMessageW(pane_.m_hWnd, UM_MODIFY_PANE_DEVICE, 0, reinterpret_cast<LPARAM>(wall_.Pane(0))), 0);
+  EXPECT_EQ(SendMessageW(pane_.m_hWnd, UM_MODIFY_PANE_DEVICE, 0, reinterpret_cast<LPARAM>(wall_.Pane(5))), 1);
+  EXPECT_EQ(dialogs_.calls, (std::vector<std::string>{"groups", "edit 2 dock 0"}));
+
+  g_ptzPanelActive = 1;
+  SendMessageW(pane_.m_hWnd, UM_PANEL_ACTIVATED, 0, 0);
+  EXPECT_EQ(g_ptzPanelActive, 0);
+}
+
+TEST_F(DeviceListPaneTest, NameListsHoldTheGroupsAndTheSchedulesPastHoles) {
+  ASSERT_EQ(CPublicSet::SaveToDb("pier", DeviceValue("pier", "C:A:tail").c_str(), DeviceDbPath()), 1);
+  pane_.LoadDevices();
+  CListCtrl list;
+  ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 200, 200), &parentWnd_, 77));
+  list.InsertColumn(0, "#", LVCFMT_LEFT, 40);
+  list.InsertColumn(1, "name", LVCFMT_LEFT, 100);
+  const auto listed = [&] {
+    std::string text;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+      text += list.GetItemText(i, 0).Str() + " " + list.GetItemText(i, 1).Str() + ";";
+    return text;
+  };
+  // Devices in name order: dock AB, gate A, pier C and A, yard A; text after the last ':' is
+  // no group.
+  pane_.FillNameList(&list, CDeviceListPane::kListGroups);
+  EXPECT_EQ(listed(), "1 AB;2 A;3 C;");
+  EXPECT_EQ(pane_.NameList(), (std::vector<CString>{"C", "A", "AB"}));
+
+  CSchTime period;
+  period.SetTimes(8, 0, 0, 9, 0, 0);
+  for (const char* name : {"morning", "noon", "evening", "night"})
+    ASSERT_EQ(CPublicSet::InsertSchData(name, period.AsDouble(), 0), 1);
+  ASSERT_EQ(CPublicSet::InsertSchData("door", period.AsDouble(), 1), 1);
+  CPublicSet::SchReset(0, "noon");  // leaves an empty entry before "night"
+  pane_.FillNameList(&list, CDeviceListPane::kListRecordSchedules);
+  EXPECT_EQ(listed(), "1 morning;2 evening;3 night;");
+  pane_.FillNameList(&list, CDeviceListPane::kListAlarmSchedules);
+  EXPECT_EQ(listed(), "1 door;");
+  list.DestroyWindow();
 }
 
 }  // namespace

@@ -15,8 +15,11 @@
 #include "devices/list/DeviceWall.h"
 #include "devices/schedules/ScheduleMatch.h"
 #include "app/ClientMessageBox.h"
+#include "devices/schedules/ScheduleTableLock.h"
 #include "helpers/ClientHelpers.h"
+#include "mfc/controls/CListCtrl.h"
 #include "mfc/core/TextEdge.h"
+#include "mfc/gdi/CDC.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/SystemSettings.h"
 
@@ -26,6 +29,7 @@ constexpr int kColumns = 4;
 constexpr int kAliasColumn = 1;
 constexpr int kIndicatorColumn = 3;
 constexpr int kStartRows = 64;
+constexpr int kScheduleEntries = 50;  // named schedules of one kind
 constexpr int kStateReconnect = 6;  // a window beyond this state still counts as playing
 
 IDeviceWall* Wall() { return DeviceWall(); }
@@ -41,6 +45,9 @@ BEGIN_MESSAGE_MAP(CDeviceListPane, CNewDialog)
   ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_WM_SHOWWINDOW()
+  ON_WM_CTLCOLOR()
+  ON_WM_SETCURSOR()
+  ON_WM_LBUTTONUP()
   ON_NOTIFY(GVN_CLICK, CDeviceListPane::kGridId, &CDeviceListPane::OnGridClick)
   ON_NOTIFY(GVN_DBLCLK, CDeviceListPane::kGridId, &CDeviceListPane::OnGridDoubleClick)
   ON_NOTIFY(GVN_RCLICK, CDeviceListPane::kGridId, &CDeviceListPane::OnGridRightClick)
@@ -86,9 +93,39 @@ BOOL CDeviceListPane::OnInitDialog() {
   CNewDialog::OnInitDialog();
   SetUpFilter();
   SetUpGrid();
+  SetUpTips();
   LoadDevices();
   SetDeviceListPaneLink(this);
   return TRUE;
+}
+
+CString CDeviceListPane::ControlTipText(UINT id) {
+  CString text;
+  if (!id || !text.LoadString(id) || text.IsEmpty()) return CString();
+  return text[0] == g_language.GetPrefix() ? KeyText(text) : text;
+}
+
+void CDeviceListPane::SetUpTips() {
+  if (!tips_.Create(this)) return;
+  for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const CString text = ControlTipText(static_cast<UINT>(::GetDlgCtrlID(child)));
+    if (!text.IsEmpty()) tips_.AddTool(CWnd::FromHandle(child), text);
+  }
+  tips_.Activate(TRUE);
+}
+
+BOOL CDeviceListPane::PreTranslateMessage(MSG* msg) {
+  if (tips_.m_hWnd) tips_.RelayEvent(msg);
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return TRUE;
+  if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+    // Esc ends a drag of a device towards the wall, on both sides.
+    if (dragState_ == -1) {
+      dragState_ = 0;
+      if (Wall()) Wall()->EndDrag();
+    }
+    return TRUE;
+  }
+  return CNewDialog::PreTranslateMessage(msg);
 }
 
 void CDeviceListPane::SetUpFilter() {
@@ -103,6 +140,8 @@ void CDeviceListPane::SetUpGrid() {
   CRect client;
   GetClientRect(&client);
   grid_.Create(client, this, kGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  grid_.ModifyStyleEx(WS_EX_CLIENTEDGE, WS_EX_STATICEDGE, SWP_FRAMECHANGED);
+  if (indicators_.Create(kIndicatorsId, 32, 0, RGB(255, 255, 255))) grid_.SetImageList(&indicators_);
   grid_.SetColumnCount(kColumns);
   grid_.SetFixedRowCount(0);
   grid_.SetFixedColumnCount(0);
@@ -119,6 +158,7 @@ void CDeviceListPane::ResetGrid() {
   grid_.SetRowCount(1);
   for (int col = 0; col < kColumns; ++col) grid_.SetItemText(0, col, "");
   grid_.SetItemData(0, kAliasColumn, 0);
+  grid_.SetItemImage(0, kIndicatorColumn, kImageEmpty);
   grid_.SetRowHeight(0, 19);
 }
 
@@ -129,6 +169,7 @@ void CDeviceListPane::WriteRow(int row, int number, const char* alias) {
   grid_.SetItemText(row, kAliasColumn, alias);
   grid_.SetItemText(row, 2, "");
   grid_.SetItemText(row, kIndicatorColumn, "");
+  grid_.SetItemImage(row, kIndicatorColumn, kImageEmpty);
   SetRowStarted(row, FALSE, FALSE);
 }
 
@@ -167,6 +208,41 @@ void CDeviceListPane::FilterDevices(int entry) {
 }
 
 void CDeviceListPane::OnFilterChange() { FilterDevices(filter_.GetCurSel()); }
+
+void CDeviceListPane::FillNameList(CListCtrl* list, int kind) {
+  if (list) list->DeleteAllItems();
+  names_.clear();
+  std::vector<CString> listed;  // in list order
+  if (kind == kListGroups) {
+    records_.ForEach([&](const CString&, _stDEVINFO& device) {
+      // Only ':'-terminated entries are groups (as the group start matches them); text after
+      // the last ':' is not one, and an empty entry ends the field.
+      const char* entry = device.groups;
+      for (const char* end; (end = std::strchr(entry, ':')) != nullptr && end > entry; entry = end + 1) {
+        const CString name(entry, static_cast<int>(end - entry));
+        if (std::find(names_.begin(), names_.end(), name) != names_.end()) continue;
+        names_.insert(names_.begin(), name);
+        listed.push_back(name);
+      }
+    });
+  } else if (kind == kListRecordSchedules || kind == kListAlarmSchedules) {
+    ScheduleTableLock lock;
+    // Deleted schedules leave empty entries: every entry is visited, empty ones skipped.
+    for (int i = 0; i < kScheduleEntries; ++i) {
+      CString name;
+      if (!CPublicSet::GetSchName(name, i, kind == kListAlarmSchedules ? 1 : 0)) continue;
+      names_.push_back(name);
+      listed.push_back(name);
+    }
+  }
+  if (!list) return;
+  for (size_t i = 0; i < listed.size(); ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%i", static_cast<int>(i) + 1);
+    const int item = list->InsertItem(static_cast<int>(i), number);
+    list->SetItemText(item, 1, listed[i]);
+  }
+}
 
 CString CDeviceListPane::RowAlias(int row) const {
   if (row < 0 || row >= grid_.GetRowCount()) return CString();
@@ -300,7 +376,7 @@ void CDeviceListPane::UpdateDeviceRecord(const char* alias, int kind, const _stD
   _stDEVINFO* device = records_.FindDevice(alias);
   if (!device) return;
   if (kind == 1) {
-    std::memcpy(device->alias, fields.alias, sizeof device->alias);
+    // The name stays: it is the record's key, and only a rename (AddOrRenameRow) re-keys it.
     std::memcpy(device->address, fields.address, sizeof device->address);
     device->port = fields.port;
     std::memcpy(device->account, fields.account, sizeof device->account);
@@ -689,7 +765,10 @@ LRESULT CDeviceListPane::OnDeviceAlarm(WPARAM play, LPARAM lParam) {
   return blink_.OnDeviceAlarm(play == 1, window, channel) ? 0 : 1;
 }
 
-LRESULT CDeviceListPane::OnPanelActivated(WPARAM, LPARAM) { return 0; }
+LRESULT CDeviceListPane::OnPanelActivated(WPARAM, LPARAM) {
+  g_ptzPanelActive = 0;
+  return 0;
+}
 
 // --- Deleting --------------------------------------------------------------------------------
 
@@ -807,12 +886,16 @@ void CDeviceListPane::OnSearchDevices() {
 }
 
 void CDeviceListPane::OnSystemSettings() {
-  if (DeviceDialogs()) DeviceDialogs()->SystemSettings(m_hWnd);
+  if (DeviceDialogs() && DeviceDialogs()->SystemSettings(m_hWnd) == IDOK && Wall()) Wall()->ApplyStretchSetting();
 }
 
 void CDeviceListPane::OnAbout() { SendMessageW(m_hWnd, WM_COMMAND, 57664, 0); }
 
 // --- Group cycle -------------------------------------------------------------------------------
+
+void CDeviceListPane::ShowGroupDialog() {
+  if (DeviceDialogs()) DeviceDialogs()->DeviceGroups(m_hWnd);
+}
 
 void CDeviceListPane::StartGroupCycle() {
   currentGroup_.Empty();
@@ -903,6 +986,22 @@ void CDeviceListPane::OnGridBeginDrag(NMHDR* header, LRESULT* result) {
 void CDeviceListPane::OnShowWindow(BOOL show, UINT) {
   if (show) g_language.TranslateWindow(m_hWnd, TRUE);
 }
+
+HBRUSH CDeviceListPane::OnCtlColor(CDC* dc, CWnd* window, UINT) {
+  // Every control shows the pane's background through; the two notes are blue.
+  const int id = window ? window->GetDlgCtrlID() : 0;
+  if (id == kNote1Id || id == kNote2Id) dc->SetTextColor(kNoteColour);
+  dc->SetBkMode(TRANSPARENT);
+  return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
+}
+
+BOOL CDeviceListPane::OnSetCursor(CWnd*, UINT, UINT) {
+  // While a device is dragged towards the wall, the list is no place to drop it.
+  ::SetCursor(::LoadCursorA(nullptr, dragState_ == -1 ? IDC_NO : IDC_ARROW));
+  return TRUE;
+}
+
+void CDeviceListPane::OnLButtonUp(UINT, CPoint) { dragState_ = 0; }
 
 void CDeviceListPane::OnDestroy() {
   stopping_ = true;

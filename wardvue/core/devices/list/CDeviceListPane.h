@@ -13,14 +13,22 @@
 #include "devices/list/CDeviceRecords.h"
 #include "gridctrl/CGridCtrl.h"
 #include "mfc/controls/CComboBox.h"
+#include "mfc/controls/CToolTipCtrl.h"
+#include "mfc/gdi/CImageList.h"
 #include "panelkit/skin/CNewDialog.h"
 #include "panes/PaneLinks.h"
 
+class CListCtrl;
 class CVideoPane;
 
 class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private IAlarmBlinkHost {
  public:
-  enum : int { IDD = 103, kGridId = 292, kFilterId = 223 };
+  enum : int { IDD = 103, kGridId = 292, kFilterId = 223, kIndicatorsId = 176, kSirenId = 222,
+               kNote1Id = 1049, kNote2Id = 1050 };
+  // Images of the indicator column: the alarm light blinks against the empty image.
+  enum : int { kImageEmpty = 0, kImageAlarm = 4 };
+  // What FillNameList lists.
+  enum : int { kListGroups = 3, kListRecordSchedules = 4, kListAlarmSchedules = 5 };
   enum : UINT_PTR { kTimerGroupStop = 8, kTimerGroupStart = 9, kTimerBlink = 10 };
   enum : UINT { kIdStart = 119, kIdStartAll = 32806, kIdStopAll = 32807, kIdAdd = 116,
                 kIdAddMenu = 32797, kIdModify = 126, kIdModifyMenu = 32810, kIdModifyTool = 32799,
@@ -29,11 +37,17 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
                 kIdRecordPlayer = 32796, kIdAbout = 118 };
   static constexpr COLORREF kStartedColour = RGB(0, 255, 0);
   static constexpr COLORREF kIdleColour = RGB(0, 0, 0);
+  static constexpr COLORREF kNoteColour = RGB(0, 68, 208);
+
+  // The tip of a control: the language text of the string-table entry numbered by its id;
+  // empty when there is none.
+  static CString ControlTipText(UINT id);
 
   CDeviceListPane();
   ~CDeviceListPane() override;
 
   BOOL OnInitDialog() override;
+  BOOL PreTranslateMessage(MSG* msg) override;
 
   // --- IDeviceListPaneLink ----------------------------------------------------------------
   HWND GetPaneWindow() const override { return m_hWnd; }
@@ -64,12 +78,17 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   void AddOrRenameRow(int kind, const char* oldAlias, const char* text);
   void UpdateDeviceRecord(const char* alias, int kind, const _stDEVINFO& fields);
   void FilterDevices(int entry);
+  // Fills a two-column list with (number, name): the distinct group names of all devices, or
+  // the names of the record or alarm schedules. The names stay in NameList() too.
+  void FillNameList(CListCtrl* list, int kind);
+  const std::vector<CString>& NameList() const { return names_; }
 
   // --- Commands ------------------------------------------------------------------------------
   CVideoPane* StartDevice(const char* alias);
   void StartSelectedDevices();
   void StopSelectedDevices();
   void StartGroupCycle();
+  void ShowGroupDialog();
   CString NextGroup();
   void ShowWallPage(int page);
   void OnStartDevice();
@@ -88,11 +107,18 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   void OnAbout();
 
   CAlarmBlink& Blink() { return blink_; }
+  CImageList& IndicatorImages() { return indicators_; }
 
  protected:
   void OnTimer(UINT_PTR id);
   void OnDestroy();
   void OnShowWindow(BOOL show, UINT status);
+  HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT ctlColor);
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  void OnLButtonUp(UINT flags, CPoint point);
+  // A child pane never ends: Enter and Esc do not close it.
+  void OnOK() override {}
+  void OnCancel() override {}
   void OnGridClick(NMHDR* header, LRESULT* result);
   void OnGridDoubleClick(NMHDR* header, LRESULT* result);
   void OnGridRightClick(NMHDR* header, LRESULT* result);
@@ -132,6 +158,7 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
 
   void SetUpGrid();
   void SetUpFilter();
+  void SetUpTips();
   void ResetGrid();
   void WriteRow(int row, int number, const char* alias);
   void Renumber();
@@ -156,6 +183,9 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
 
   CGridCtrl grid_;
   CComboBox filter_;
+  CImageList indicators_;
+  CToolTipCtrl tips_;
+  std::vector<CString> names_;
   CDeviceRecords records_;
   CAlarmBlink blink_;
   BOOL selectedStarted_ = FALSE;

@@ -36,6 +36,8 @@ class IDeviceWall {
   // The view's schedule and manual recording marks of a channel go off; the view repaints.
   virtual void ClearRecordMarks(int channel) = 0;
   virtual void RepaintView() = 0;
+  // The settings' stretch switch applies to every window (after the settings were saved).
+  virtual void ApplyStretchSetting() = 0;
   // A device dragged from the list is no longer being dropped.
   virtual void EndDrag() = 0;
 
