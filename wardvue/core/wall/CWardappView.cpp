@@ -9,6 +9,7 @@
 #include "app/ClientClock.h"
 #include "app/ClientMessageBox.h"
 #include "app/ClientMessages.h"
+#include "devices/list/ViewDeviceWall.h"
 #include "devices/list/DeviceListSeams.h"
 #include "devices/schedules/ScheduleTexts.h"
 #include "frame/FrameViewLink.h"
@@ -108,6 +109,7 @@ int CWardappView::OnCreate(LPCREATESTRUCTA cs) {
     m_scheduleRecordOn[i] = 0;
     m_manualRecordOn[i] = 1;
   }
+  RegisterViewDeviceWall(this);
   return 0;
 }
 
@@ -627,6 +629,7 @@ void CWardappView::WaitWhileBusy() {
 }
 
 void CWardappView::OnDestroy() {
+  WithdrawViewDeviceWall(this);
   if (m_alarmLog.IsFlushing() || InterlockedCompareExchange(&m_supervisorRunning, 0, 0)) WaitWhileBusy();
   InterlockedExchange(&m_statusRunning, 0);
   m_wall.StopAll();
