@@ -19,6 +19,7 @@
 #include "devices/list/CDeviceListPane.h"
 #include "devices/schedules/CSchTime.h"
 #include "devices/list/DeviceWall.h"
+#include "mfc/app/CCmdUI.h"
 #include "mfc/app/CWinApp.h"
 #include "mfc/controls/CListCtrl.h"
 #include "panes/PaneLinks.h"
@@ -182,6 +183,17 @@ class DeviceListPaneTest : public ::testing::Test {
     return SendMessageW(pane_.m_hWnd, WM_NOTIFY, CDeviceListPane::kGridId, reinterpret_cast<LPARAM>(&notice));
   }
   void SelectRow(int row) { pane_.Grid().SetSelectedRange(row, 0, row, 3); }
+  // Whether the menu's "start device(s) video" is enabled.
+  bool StartSelectedOffered() {
+    struct Item : CCmdUI {
+      BOOL enabled = -1;
+      void Enable(BOOL on) override { enabled = on; }
+    } item;
+    item.m_nID = CDeviceListPane::kIdStartSelected;
+    pane_.OnCmdMsg(item.m_nID, CN_UPDATE_COMMAND_UI, &item, nullptr);
+    EXPECT_NE(item.enabled, -1) << "no update handler";
+    return item.enabled == TRUE;
+  }
 
   RecordFolder store_;
   EmptyScheduleTables tables_;
@@ -200,8 +212,10 @@ TEST_F(DeviceListPaneTest, StartFromTheGridTurnsTheRowGreenAndStopTurnsItBack) {
   EXPECT_EQ(ReadFileBytes(store_.Dir().File("boxes.txt")).find("#0181") != std::string::npos, true)
       << "no row selected yet";
   SelectRow(1);
+  EXPECT_TRUE(StartSelectedOffered());
   Notify(GVN_DBLCLK, 1, 1);
   ASSERT_TRUE(PumpUntil([&] { return pane_.IsRowStarted(1); }));
+  EXPECT_FALSE(StartSelectedOffered());
   EXPECT_EQ(wall_.Started(), std::vector<std::string>{"gate"});
   EXPECT_EQ(pane_.Grid().GetItemTextColor(1, 1), CDeviceListPane::kStartedColour);
   EXPECT_EQ(pane_.FindDevice("gate")->window, wall_.Pane(0));
@@ -213,6 +227,7 @@ TEST_F(DeviceListPaneTest, StartFromTheGridTurnsTheRowGreenAndStopTurnsItBack) {
   EXPECT_EQ(pane_.Grid().GetItemTextColor(1, 1), CDeviceListPane::kIdleColour);
   EXPECT_EQ(pane_.FindDevice("gate")->window, nullptr);
   EXPECT_FALSE(wall_.windows[0].playing);
+  EXPECT_TRUE(StartSelectedOffered());
 }
 
 TEST_F(DeviceListPaneTest, DeletingAShownDeviceRemovesItsRecordsButNotTheAlarmLog) {

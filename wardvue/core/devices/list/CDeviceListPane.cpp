@@ -17,6 +17,7 @@
 #include "app/ClientMessageBox.h"
 #include "devices/schedules/ScheduleTableLock.h"
 #include "helpers/ClientHelpers.h"
+#include "mfc/app/CCmdUI.h"
 #include "mfc/controls/CListCtrl.h"
 #include "mfc/core/TextEdge.h"
 #include "mfc/gdi/CDC.h"
@@ -70,6 +71,7 @@ BEGIN_MESSAGE_MAP(CDeviceListPane, CNewDialog)
   ON_COMMAND(CDeviceListPane::kIdSettings, &CDeviceListPane::OnSystemSettings)
   ON_COMMAND(CDeviceListPane::kIdRecordPlayer, &CDeviceListPane::OnRecordPlayer)
   ON_COMMAND(CDeviceListPane::kIdAbout, &CDeviceListPane::OnAbout)
+  ON_UPDATE_COMMAND_UI(CDeviceListPane::kIdStartSelected, &CDeviceListPane::OnUpdateStartSelected)
   ON_MESSAGE(UM_START_ALL_DEVICES, &CDeviceListPane::OnStartAllMessage)
   ON_MESSAGE(UM_START_PANE_VIDEO, &CDeviceListPane::OnStartPaneVideo)
   ON_MESSAGE(UM_VIDEO_STATE, &CDeviceListPane::OnVideoState)
@@ -515,6 +517,8 @@ void CDeviceListPane::OnStartDevice() {
 }
 
 void CDeviceListPane::OnStartAll() { StartAllDevices(""); }
+
+void CDeviceListPane::OnUpdateStartSelected(CCmdUI* command) { command->Enable(!selectedStarted_); }
 
 void CDeviceListPane::ShowWallPage(int page) {
   IDeviceWall* wall = Wall();

@@ -34,7 +34,7 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
                 kIdAddMenu = 32797, kIdModify = 126, kIdModifyMenu = 32810, kIdModifyTool = 32799,
                 kIdModifyRecordPage = 32820, kIdRename = 32811, kIdSearch = 32805,
                 kIdDelete = 120, kIdDeleteAll = 32809, kIdWebPage = 32816, kIdSettings = 151,
-                kIdRecordPlayer = 32796, kIdAbout = 118 };
+                kIdRecordPlayer = 32796, kIdAbout = 118, kIdStartSelected = 32803 };
   static constexpr COLORREF kStartedColour = RGB(0, 255, 0);
   static constexpr COLORREF kIdleColour = RGB(0, 0, 0);
   static constexpr COLORREF kNoteColour = RGB(0, 68, 208);
@@ -124,6 +124,8 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   void OnGridRightClick(NMHDR* header, LRESULT* result);
   void OnGridBeginDrag(NMHDR* header, LRESULT* result);
   void OnFilterChange();
+  // "Start device(s) video" is offered while the selected row is not started.
+  void OnUpdateStartSelected(CCmdUI* command);
   LRESULT OnStartAllMessage(WPARAM, LPARAM);
   LRESULT OnStartPaneVideo(WPARAM, LPARAM);
   LRESULT OnVideoState(WPARAM, LPARAM);
