@@ -9,6 +9,9 @@ import os
 import struct
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_wall_pictures import blank, box, write_bmp  # noqa: E402
+
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 BLUE = (30, 90, 230)
@@ -17,16 +20,6 @@ ORANGE = (255, 150, 0)
 GREY = (90, 90, 90)
 WIDTH = 32
 HEIGHT = 16
-
-
-def blank(width, height):
-    return [[WHITE] * width for _ in range(height)]
-
-
-def box(p, x0, y0, x1, y1, colour):
-    for y in range(y0, y1):
-        for x in range(x0, x1):
-            p[y][x] = colour
 
 
 def disc(p, cx, cy, r, colour):
@@ -56,19 +49,6 @@ def alarm_light(p, ox):
     box(p, ox + 15, 0, ox + 17, 2, ORANGE)
     box(p, ox + 6, 3, ox + 8, 5, ORANGE)
     box(p, ox + 25, 3, ox + 27, 5, ORANGE)
-
-
-def write_bmp(path, p):
-    height, width = len(p), len(p[0])
-    row = (width * 3 + 3) & ~3
-    data = b''
-    for y in reversed(range(height)):
-        line = b''.join(struct.pack('BBB', c[2], c[1], c[0]) for c in p[y])
-        data += line + b'\0' * (row - width * 3)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
 
 
 def indicators():

@@ -16,6 +16,7 @@
 #include "EmptyScheduleTables.h"
 #include "app/AppGlobals.h"
 #include "app/ClientMessages.h"
+#include "GridNotice.h"
 #include "devices/list/CDeviceListPane.h"
 #include "devices/schedules/CSchTime.h"
 #include "devices/list/DeviceWall.h"
@@ -173,15 +174,7 @@ class DeviceListPaneTest : public ::testing::Test {
       text += pane_.RowText(row, 0).Str() + " " + pane_.RowText(row, 1).Str() + ";";
     return text;
   }
-  LRESULT Notify(UINT code, int row, int col) {
-    NM_GRIDVIEW notice = {};
-    notice.hdr.hwndFrom = pane_.Grid().m_hWnd;
-    notice.hdr.idFrom = CDeviceListPane::kGridId;
-    notice.hdr.code = code;
-    notice.iRow = row;
-    notice.iColumn = col;
-    return SendMessageW(pane_.m_hWnd, WM_NOTIFY, CDeviceListPane::kGridId, reinterpret_cast<LPARAM>(&notice));
-  }
+  LRESULT Notify(UINT code, int row, int col) { return NotifyFromGrid(pane_, code, row, col); }
   void SelectRow(int row) { pane_.Grid().SetSelectedRange(row, 0, row, 3); }
   // Whether the menu's "start device(s) video" is enabled.
   bool StartSelectedOffered() {

@@ -10,6 +10,7 @@
 
 #include "WallHost.h"
 #include "b_camera/FakeBCamera.h"
+#include "GridNotice.h"
 #include "devices/list/CDeviceListPane.h"
 #include "devices/list/DeviceWall.h"
 #include "panelkit/records/CPublicSet.h"
@@ -51,15 +52,7 @@ class DeviceListWallTest : public ::testing::Test {
     EXPECT_EQ(DeviceWall(), nullptr) << "the view withdrew its wall";
     CTRXM_SDKSet::Cleanup(0);
   }
-  LRESULT Notify(UINT code, int row, int col) {
-    NM_GRIDVIEW notice = {};
-    notice.hdr.hwndFrom = pane_.Grid().m_hWnd;
-    notice.hdr.idFrom = CDeviceListPane::kGridId;
-    notice.hdr.code = code;
-    notice.iRow = row;
-    notice.iColumn = col;
-    return SendMessageW(pane_.m_hWnd, WM_NOTIFY, CDeviceListPane::kGridId, reinterpret_cast<LPARAM>(&notice));
-  }
+  LRESULT Notify(UINT code, int row, int col) { return NotifyFromGrid(pane_, code, row, col); }
   // Starts row 0 by double click and waits until the window plays and the row is green.
   CVideoPane* StartGate() {
     pane_.Grid().SetSelectedRange(0, 0, 0, 3);
