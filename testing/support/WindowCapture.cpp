@@ -22,13 +22,14 @@ uint32_t Capture::MeanOf(int left, int top, int right, int bottom) const {
   return static_cast<uint32_t>(((r / n) << 16) | ((g / n) << 8) | (b / n));
 }
 
-Capture CaptureWindow(HWND window) {
+namespace {
+
+// Copies width x height pixels from (x, y) of a DC.
+Capture CaptureFromDc(HDC dc, int x, int y, int width, int height) {
   Capture capture;
-  RECT client{};
-  if (!GetClientRect(window, &client)) return capture;
-  capture.width = client.right - client.left;
-  capture.height = client.bottom - client.top;
-  if (capture.width <= 0 || capture.height <= 0) return capture;
+  if (width <= 0 || height <= 0) return capture;
+  capture.width = width;
+  capture.height = height;
 
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -38,20 +39,40 @@ Capture CaptureWindow(HWND window) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
 
-  HDC windowDc = GetDC(window);
-  HDC memoryDc = CreateCompatibleDC(windowDc);
+  HDC memoryDc = CreateCompatibleDC(dc);
   void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-  BitBlt(memoryDc, 0, 0, capture.width, capture.height, windowDc, 0, 0, SRCCOPY);
+  BitBlt(memoryDc, 0, 0, capture.width, capture.height, dc, x, y, SRCCOPY);
   GdiFlush();
-  const uint32_t* source = static_cast<const uint32_t*>(bits);
-  capture.pixels.assign(source, source + static_cast<size_t>(capture.width) * capture.height);
+  const uint32_t* copied = static_cast<const uint32_t*>(bits);
+  capture.pixels.assign(copied, copied + static_cast<size_t>(capture.width) * capture.height);
   for (uint32_t& p : capture.pixels) p &= 0x00FFFFFF;
   SelectObject(memoryDc, previous);
   DeleteObject(bitmap);
   DeleteDC(memoryDc);
+  return capture;
+}
+
+}  // namespace
+
+Capture CaptureWindow(HWND window) {
+  RECT client{};
+  if (!GetClientRect(window, &client)) return Capture();
+  HDC windowDc = GetDC(window);
+  Capture capture = CaptureFromDc(windowDc, 0, 0, client.right - client.left, client.bottom - client.top);
   ReleaseDC(window, windowDc);
+  return capture;
+}
+
+Capture CaptureScreen(const RECT& area) {
+  // A copy reaching beyond the screen gives nothing at all under Wine.
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT shown{};
+  if (!IntersectRect(&shown, &area, &screen)) return Capture();
+  HDC screenDc = GetDC(nullptr);
+  Capture capture = CaptureFromDc(screenDc, shown.left, shown.top, shown.right - shown.left, shown.bottom - shown.top);
+  ReleaseDC(nullptr, screenDc);
   return capture;
 }
 

@@ -21,6 +21,10 @@ struct Capture {
 // it, including what other threads drew straight into the window.
 Capture CaptureWindow(HWND window);
 
+// Reads what the screen shows in a rectangle (screen coordinates; the part outside the screen
+// is left out), whichever process drew it and whatever lies on top: what the operator sees.
+Capture CaptureScreen(const RECT& area);
+
 // The window's middle, away from any on-screen text; 0xFFFFFFFF for a window too small to read.
 uint32_t MiddleColour(HWND window);
 // Each channel within 40 of the expected colour's.

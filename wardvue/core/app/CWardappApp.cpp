@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
-#include <shellapi.h>
 
 #include "account/COperatorAccount.h"
 #include "app/AppGlobals.h"
@@ -29,6 +28,7 @@
 #include "res/resource.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
+#include "seams/Launcher.h"
 
 namespace {
 
@@ -194,8 +194,7 @@ BOOL CWardappApp::PreTranslateMessage(MSG* msg) {
     }
     if (msg->wParam == VK_F1) {
       // The help file of the program folder, never one of the current folder.
-      const std::wstring help = AfxWide(g_appDir + "Wardvue.chm");
-      ShellExecuteW(nullptr, L"open", help.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+      seams::LaunchShellOpen("open", g_appDir + "Wardvue.chm", SW_SHOWNORMAL);
     }
   }
   // A press on the docked panel's frame goes to the panel as its auto-hide button's.

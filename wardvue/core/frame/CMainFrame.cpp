@@ -38,6 +38,9 @@ int WorkAreaBottom() {
   return work.bottom;
 }
 
+// The screen grown by 10 pixels left and right and 50 top and bottom.
+CSize MaximisedSize() { return CSize(ScreenWidth() + 20, ScreenHeight() + 100); }
+
 int FrameBox(HWND owner, const char* key, const char* captionKey, UINT style) {
   const char* text = g_language.GetText(key);
   const char* caption = g_language.GetText(captionKey);
@@ -56,6 +59,15 @@ BOOL CALLBACK FindOwnedEnabledWindow(HWND window, LPARAM param) {
     return FALSE;
   }
   return TRUE;
+}
+
+// Where the system puts a maximised frame: its borders just off the screen's top left corner,
+// with the largest size the frame allows.
+CRect MaximisedRect(DWORD style, DWORD exStyle) {
+  RECT borders = {0, 0, 0, 0};
+  AdjustWindowRectEx(&borders, style, FALSE, exStyle);
+  const CSize size = MaximisedSize();
+  return CRect(CPoint(borders.left, borders.top), size);
 }
 
 }  // namespace
@@ -83,6 +95,14 @@ CMainFrame::CMainFrame() = default;
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
   if (!CAutoHideFrame::PreCreateWindow(cs)) return FALSE;
   cs.hMenu = nullptr;
+  // Made where it will stand maximised. A display without a window manager (Xvfb) leaves a
+  // maximised window's size to the manager: a frame first shown smaller would keep its
+  // first size on the screen, with the bars and panes beyond it unseen.
+  const CRect maximised = MaximisedRect(cs.style & ~WS_CAPTION, cs.dwExStyle);
+  cs.x = maximised.left;
+  cs.y = maximised.top;
+  cs.cx = maximised.Width();
+  cs.cy = maximised.Height();
   return TRUE;
 }
 
@@ -98,6 +118,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs) {
   ShowControlBar(&m_dockPanel, FALSE, FALSE);
 
   SetTimer(kLockTimer, kLockCheckMs, nullptr);
+  SetFrameViewLink(this);
   return 0;
 }
 
@@ -159,6 +180,7 @@ CView* CMainFrame::VideoView() const {
 IWallViewLink* CMainFrame::WallView() const { return dynamic_cast<IWallViewLink*>(VideoView()); }
 
 void CMainFrame::OnDestroy() {
+  if (FrameViewLink() == this) SetFrameViewLink(nullptr);
   KillTimer(kLockTimer);
   m_tray.RemoveIcon();
   CAutoHideFrame::OnDestroy();
@@ -166,8 +188,8 @@ void CMainFrame::OnDestroy() {
 
 void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
   info->ptMinTrackSize = {800, 600};
-  // The screen grown by 10 pixels left and right and 50 top and bottom.
-  info->ptMaxSize = {ScreenWidth() + 20, ScreenHeight() + 100};
+  const CSize size = MaximisedSize();
+  info->ptMaxSize = {size.cx, size.cy};
   info->ptMaxTrackSize = info->ptMaxSize;
 }
 
@@ -178,6 +200,11 @@ void CMainFrame::SetRows(int title, int middle, int bottom, int videoWidth) {
   m_inner.SetColumnInfo(0, videoWidth, 0);
   m_outer.RecalcLayout();
   m_inner.RecalcLayout();
+}
+
+void CMainFrame::SetNormalRows(int height) {
+  m_inner.SetColumnInfo(1, 28, 0);
+  SetRows(kTitleHeight, height - 80, kBottomHeight, ScreenWidth() - kControlWidth);
 }
 
 void CMainFrame::Place(const CWnd* order, int x, int y, int cx, int cy) {
@@ -331,6 +358,34 @@ void CMainFrame::OnExit() {
   }
   if (IDeviceListPaneLink* pane = DeviceListPaneLink()) pane->StopAllDevices();
   CAutoHideFrame::OnClose();
+}
+
+bool CMainFrame::IsViewFullScreen() const { return !g_normalFrameRect.IsRectEmpty(); }
+
+void CMainFrame::ToggleViewFullScreen(HWND view) {
+  CWnd* viewWindow = CWnd::FromHandle(view);
+  if (!viewWindow) return;
+  SkipNextSize();
+  if (!IsViewFullScreen()) {
+    m_outer.SetRowInfo(2, 0, 0);
+    m_outer.SetRowInfo(0, 0, 0);
+    m_outer.SetRowInfo(1, ScreenHeight(), 0);
+    m_inner.SetColumnInfo(1, 0, 0);
+    m_inner.SetColumnInfo(0, ScreenWidth(), 0);
+    m_outer.RecalcLayout();
+    m_inner.RecalcLayout();
+    EnterFullScreenRect(this, viewWindow);
+    return;
+  }
+  m_fullScreen = 0;
+  SetNormalRows(m_screenMode ? ScreenHeight() : WorkAreaBottom());
+  LeaveFullScreenRect(this);
+}
+
+void CMainFrame::LayoutAfterDisplayChange() {
+  // Not through Place: in screen mode 0 the size refits the frame to the new work area.
+  SetWindowPos(&CWnd::wndNoTopMost, 0, 0, ScreenWidth(), ScreenHeight(), SWP_SHOWWINDOW);
+  SetNormalRows(ScreenHeight());
 }
 
 void EnterFullScreenRect(CWnd* frame, CWnd* view) {

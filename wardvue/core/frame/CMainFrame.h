@@ -9,6 +9,7 @@
 #include "docking/CAutoHideFrame.h"
 #include "frame/CDockPanelBar.h"
 #include "frame/CSplitterWndEx.h"
+#include "frame/FrameViewLink.h"
 #include "frame/WallViewLink.h"
 #include "login/CStationLock.h"
 #include "mfc/docview/CStatusBar.h"
@@ -20,7 +21,7 @@ class CView;
 // empty while not zoomed.
 extern CRect g_normalFrameRect;
 
-class CMainFrame : public CAutoHideFrame {
+class CMainFrame : public CAutoHideFrame, public IFrameViewLink {
   DECLARE_DYNCREATE(CMainFrame)
 
  public:
@@ -39,6 +40,12 @@ class CMainFrame : public CAutoHideFrame {
   void CheckAutoLock();
   // The video view resizes the frame itself: the next size is not refitted.
   void SkipNextSize() { m_skipNextSize = 1; }
+
+  // The video view's zoom of one window: the view alone covers the screen, and back.
+  void ToggleViewFullScreen(HWND view) override;
+  bool IsViewFullScreen() const override;
+  // After a change of display mode: the frame at (0, 0) with the new screen size.
+  void LayoutAfterDisplayChange() override;
 
   HWND DockPanelWindow() const { return m_dockPanel.GetSafeHwnd(); }
   BOOL IsDockPanelVisible() const;
@@ -89,6 +96,8 @@ class CMainFrame : public CAutoHideFrame {
   BOOL CreateStatusBar();
   void ShowStatusTexts();
   void SetRows(int title, int middle, int bottom, int videoWidth);
+  // The three rows and two columns for a frame height, the control column's width left over.
+  void SetNormalRows(int height);
   void Place(const CWnd* order, int x, int y, int cx, int cy);
   void BringLockForward();
 

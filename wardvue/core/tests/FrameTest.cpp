@@ -15,6 +15,7 @@
 #include "app/ClientMessages.h"
 #include "frame/CMainFrame.h"
 #include "frame/FramePanes.h"
+#include "frame/FrameViewLink.h"
 #include "frame/LocalAddress.h"
 #include "mfc/MfcWindows.h"
 #include "panelkit/skin/CButtonRect.h"
@@ -232,31 +233,56 @@ TEST_F(MainFrameTest, FullScreenGivesTheVideoViewTheFrameAndAnyKeyLeavesIt) {
   EXPECT_EQ(InFrame(frame_, VideoView()).Width(), w - 280);
 }
 
+// The video view zooms one window through the frame it finds registered: the view alone covers
+// the screen, and everything goes back, in screen mode 0 too, whose refit must not undo it.
 TEST_F(MainFrameTest, TheVideoViewsZoomCoversTheScreenAndGoesBackToTheSavedRectangle) {
-  frame_->MoveWindow(40, 30, 900, 700);
-  PumpPending();
+  const int w = ScreenWidth();
+  const int h = ScreenHeight();
+  ASSERT_EQ(FrameViewLink(), static_cast<IFrameViewLink*>(frame_));
+  frame_->ToggleScreenMode();  // mode 0: fitted to the work area (the screen here)
   CRect before;
   frame_->GetWindowRect(&before);
-  CRect view;
-  VideoView()->GetWindowRect(&view);
+  const CRect videoBefore = InFrame(frame_, VideoView());
+  const CRect bottomBefore = InFrame(frame_, BottomView());
 
-  EnterFullScreenRect(frame_, VideoView());
+  FrameViewLink()->ToggleViewFullScreen(VideoView()->m_hWnd);
+  PumpPending();
+  EXPECT_TRUE(FrameViewLink()->IsViewFullScreen());
   EXPECT_EQ(g_normalFrameRect, before);
   EXPECT_TRUE(frame_->GetExStyle() & WS_EX_TOPMOST);
+  EXPECT_EQ(InFrame(frame_, TitleView()).Height(), 0);
+  EXPECT_EQ(InFrame(frame_, BottomView()).Height(), 0);
   CRect zoomed;
   VideoView()->GetWindowRect(&zoomed);
   EXPECT_EQ(zoomed.TopLeft(), CPoint(0, 0));  // the view's corner at the screen's
+  EXPECT_GE(zoomed.Width(), w);
+  EXPECT_GE(zoomed.Height(), h);
   CRect grown;
   frame_->GetWindowRect(&grown);
-  EXPECT_EQ(grown.Width(), ScreenWidth() + (view.left - before.left) + 5);
-  EXPECT_EQ(grown.Height(), ScreenHeight() + (view.top - before.top) + (before.bottom - view.bottom));
+  EXPECT_EQ(grown.Width(), w + (zoomed.left - grown.left) + 5);
 
-  LeaveFullScreenRect(frame_);
+  FrameViewLink()->ToggleViewFullScreen(VideoView()->m_hWnd);
+  PumpPending();
+  EXPECT_FALSE(FrameViewLink()->IsViewFullScreen());
   CRect after;
   frame_->GetWindowRect(&after);
   EXPECT_EQ(after, before);
   EXPECT_FALSE(frame_->GetExStyle() & WS_EX_TOPMOST);
-  EXPECT_TRUE(g_normalFrameRect.IsRectEmpty());
+  EXPECT_EQ(InFrame(frame_, TitleView()).Height(), 20);
+  EXPECT_EQ(InFrame(frame_, VideoView()), videoBefore);
+  EXPECT_EQ(InFrame(frame_, BottomView()), bottomBefore);
+  EXPECT_EQ(frame_->ScreenMode(), 0);
+
+  // A new display mode: the frame at the screen's corner with the screen's size.
+  frame_->ToggleScreenMode();
+  frame_->MoveWindow(40, 30, 900, 700);
+  FrameViewLink()->LayoutAfterDisplayChange();
+  PumpPending();
+  frame_->GetWindowRect(&after);
+  EXPECT_EQ(after, CRect(0, 0, w, h));
+  EXPECT_EQ(InFrame(frame_, TitleView()).Height(), 20);
+  EXPECT_EQ(InFrame(frame_, VideoView()).Height(), h - 80);
+  EXPECT_EQ(InFrame(frame_, VideoView()).Width(), w - 280);
 }
 
 TEST_F(MainFrameTest, TitleButtonsFollowTheWidthButAViewShrunkToNothingKeepsThem) {
@@ -298,6 +324,7 @@ TEST_F(MainFrameTest, ClosingIsRefusedWhileADeviceStartsAndAsksBeforeStoppingEve
   Click(TitleView(), title.Width() - 30, 10);
   EXPECT_TRUE(panes_.Called("StopAllDevices"));
   EXPECT_EQ(g_app.m_pMainWnd, nullptr);
+  EXPECT_EQ(FrameViewLink(), nullptr);  // the video view no longer reaches the gone frame
 }
 
 TEST_F(MainFrameTest, WindowCountButtonsSetTheWallAndKeepTheCountInReserve1) {
@@ -368,12 +395,12 @@ TEST_F(MainFrameTest, TheDockedPanelTogglesAndTheTitleMinimisesToTheTrayIcon) {
   ASSERT_NE(frame_->DockPanelWindow(), nullptr);
   EXPECT_EQ(GetDlgCtrlID(frame_->DockPanelWindow()), IDC_DOCK_PANEL);
   EXPECT_FALSE(frame_->IsDockPanelVisible());
-  const int videoWidth = InFrame(frame_, VideoView()).Width();
+  const int middleWidth = InFrame(frame_, &frame_->InnerSplitter()).Width();
   frame_->ToggleDockPanel();
   EXPECT_TRUE(frame_->IsDockPanelVisible());
   EXPECT_EQ(g_ptzPanelActive, 1);
   EXPECT_TRUE(panes_.Got(UM_PANEL_ACTIVATED));
-  EXPECT_LT(InFrame(frame_, VideoView()).Width(), videoWidth);
+  EXPECT_LT(InFrame(frame_, &frame_->InnerSplitter()).Width(), middleWidth);  // the panel takes its room
   frame_->SendMessage(WM_COMMAND, ID_VIEW_DOCK_PANEL, 0);
   EXPECT_FALSE(frame_->IsDockPanelVisible());
   EXPECT_EQ(g_ptzPanelActive, 0);

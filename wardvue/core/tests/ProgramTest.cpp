@@ -18,75 +18,11 @@
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
 
+#include "ProgramFixture.h"
+
 namespace {
 
-using namespace testing_support;
-
-// A client's start takes seconds of Wine's time, far more on a busy machine.
-constexpr DWORD kStartMs = 150000;
-constexpr char kProfileKey[] = "Software\\Tiborv\\Wardvue\\Settings";
-
-// The frame's panes by their splitter ids: the outer splitter fills the frame, its rows are
-// its children.
-constexpr int kFirstPane = 0xE900;
-HWND BottomBar(HWND frame) { return GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 2 * 16); }
-constexpr int kDockPanelId = 1233;
-// The login and lock dialog's name and password.
-constexpr int kNameCombo = 352;
-constexpr int kPasswordEdit = 319;
-bool DockPanelShown(HWND frame) { return IsWindowVisible(GetDlgItem(frame, kDockPanelId)) != FALSE; }
-
-// The build's ready program folder, beside the test programs' folder.
-std::string ReadyFolder() { return ThisProgramFolder() + "..\\Wardvue\\"; }
-
-std::string Utf16File(const std::string& utf8, bool mark) {
-  const std::wstring wide = AfxWide(utf8.c_str());
-  std::string bytes = mark ? std::string("\xFF\xFE") : std::string();
-  bytes.append(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
-  return bytes;
-}
-
-// Runs f with Panelkit's record store on folder (no trailing backslash).
-template <typename F>
-void WithRecordStore(const std::string& folder, F f) {
-  CreateDirectoryA((folder + "\\Msg_db").c_str(), nullptr);
-  CPublicSet::Init(folder.c_str());
-  DB_HMUTEX locks;
-  CPublicSet::m_pdbMutex = &locks;
-  g_baseFolder = folder.c_str();
-  f();
-  CPublicSet::m_pdbMutex = nullptr;
-}
-
-class WardvueProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(CopyFolderFiles(ReadyFolder(), dir_.Path())) << ReadyFolder();
-    DeleteUserRegistryKey("Software\\Tiborv\\Wardvue");
-    SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", Boxes().c_str());
-  }
-  void TearDown() override { SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", nullptr); }
-
-  std::string Folder() const { return dir_.Path().substr(0, dir_.Path().size() - 1); }
-  std::string Boxes() const { return dir_.File("boxes.txt"); }
-
-  void WriteSettingsRecord(const std::string& filePath) {
-    const std::string record = "CtrlBit=10,LockTime=30,ReconnTime=2,ReconnTimes=5,file_path=" + filePath +
-                               ", \t\t\twav_file=, sch_alaSndLen=20, sch_alaCFreq=1, sch_recTimeLen=10,id=1,"
-                               "groupSpanTime=,";
-    WithRecordStore(Folder(), [&] {
-      ASSERT_EQ(CPublicSet::SaveToDb("1", record.c_str(), DeviceParamPath()), 1);
-    });
-  }
-
-  // Waits for the profile's record folder: start-up writes it just after the window shows.
-  std::string DataPath() {
-    WaitFor([] { return !ReadUserRegistryText(kProfileKey, "dataPath").empty(); }, 60000);
-    return ReadUserRegistryText(kProfileKey, "dataPath");
-  }
-
-  TempDir dir_;
-};
+using namespace wardvue_program;
 
 TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
   CreateDirectoryA(dir_.File("Msg_db").c_str(), nullptr);
@@ -246,9 +182,12 @@ TEST_F(WardvueProgram, LoginAtStartThenTheStationLocksItselfUntilThePasswordIsGi
                              "[AutoAuthen]\r\nEnableAuthen=1\r\nStartAuthen=1\r\nLockTime=1\r\n"));
   // The client's minute lasts ten seconds.
   SetEnvironmentVariableA("WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR", "6");
+  const std::string launches = dir_.File("launches.txt");
+  SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", launches.c_str());
   ProgramProcess client;
   ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
   SetEnvironmentVariableA("WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR", nullptr);
+  SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", nullptr);
 
   const HWND login = client.WaitForWindow("Login-Wardvue Station", kStartMs, L"#32770");
   ASSERT_NE(login, nullptr);
@@ -273,14 +212,21 @@ TEST_F(WardvueProgram, LoginAtStartThenTheStationLocksItselfUntilThePasswordIsGi
   EXPECT_TRUE(client.Running());
   EXPECT_EQ(ReadFileBytes(Boxes()), "");  // not even the question came
 
-  // Space while locked does nothing (handled before the password, which is posted after it).
+  // Space and F1 while locked do nothing (handled before the password, which is posted after
+  // them); F1 after the unlock opens the help file.
+  SetForegroundWindow(frame);
   PostMessageW(frame, WM_KEYDOWN, VK_SPACE, 0);
+  PostMessageW(frame, WM_KEYDOWN, VK_F1, 0);
   SetText(GetDlgItem(lock, kNameCombo), "guard");
   SetText(GetDlgItem(lock, kPasswordEdit), "s3cret");
   PostMessageW(lock, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(lock); }, kStartMs));
   EXPECT_TRUE(IsWindowEnabled(frame));
   EXPECT_FALSE(DockPanelShown(frame));
+  EXPECT_EQ(ReadFileBytes(launches), "");
+  PostMessageW(frame, WM_KEYDOWN, VK_F1, 0);
+  const std::string help = "shell\topen\t" + dir_.Path() + "Wardvue.chm\t1\n";
+  EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(launches) == help; }, kStartMs)) << ReadFileBytes(launches);
 }
 
 // Locking without a login at start: with an account the client starts straight away.
