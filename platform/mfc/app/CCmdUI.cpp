@@ -41,3 +41,31 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
   }
   return handled;
 }
+
+void AfxUpdateMenuCommands(CCmdTarget* target, CMenu* popup, BOOL autoDisable) {
+  if (!target || !popup || !popup->m_hMenu) return;
+  CCmdUI item;
+  item.m_pMenu = popup;
+  item.m_nIndexMax = static_cast<UINT>(popup->GetMenuItemCount());
+  for (item.m_nIndex = 0; item.m_nIndex < item.m_nIndexMax; ++item.m_nIndex) {
+    UINT id = popup->GetMenuItemID(static_cast<int>(item.m_nIndex));
+    if (id == 0) continue;  // separator
+    item.m_pSubMenu = nullptr;
+    if (id == static_cast<UINT>(-1)) {
+      // A submenu item follows the first command of its submenu.
+      CMenu* sub = popup->GetSubMenu(static_cast<int>(item.m_nIndex));
+      if (!sub || sub->GetMenuItemCount() == 0) continue;
+      id = sub->GetMenuItemID(0);
+      if (id == 0 || id == static_cast<UINT>(-1)) continue;
+      item.m_pSubMenu = sub;
+    }
+    item.m_nID = id;
+    item.DoUpdate(target, autoDisable && id < 0xF000);
+    // A handler may have removed items: keep the walk on the items that are left.
+    const UINT count = static_cast<UINT>(popup->GetMenuItemCount());
+    if (count < item.m_nIndexMax) {
+      item.m_nIndex -= item.m_nIndexMax - count;
+      item.m_nIndexMax = count;
+    }
+  }
+}

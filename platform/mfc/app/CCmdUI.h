@@ -34,3 +34,9 @@ class WVMFC_API CCmdUI {
   // item whose command nobody handles. TRUE when a handler ran.
   BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 };
+
+// The refresh a frame runs when a popup menu opens: every item of popup (separators skipped; a
+// submenu item by its submenu's first command) is offered to target's update handlers; with
+// autoDisable, an item below the system commands that nobody handles is greyed. Handlers may
+// remove items: the walk goes on after them.
+WVMFC_API void AfxUpdateMenuCommands(CCmdTarget* target, CMenu* popup, BOOL autoDisable);

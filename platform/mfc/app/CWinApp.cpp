@@ -224,6 +224,75 @@ BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
   return WriteProfileString(section, entry, text);
 }
 
+BOOL CWinApp::GetProfileBinary(const char* section, const char* entry, BYTE** data, UINT* bytes) {
+  if (!data || !bytes) return FALSE;
+  *data = nullptr;
+  *bytes = 0;
+  if (!m_pszProfileName) SetNames();
+  if (m_pszRegistryKey && *m_pszRegistryKey) {
+    HKEY key = OpenSectionKey(section, false);
+    if (!key) return FALSE;
+    const std::wstring name = AfxWide(entry);
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG status = ::RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size);
+    if (status == ERROR_SUCCESS && type == REG_BINARY) {
+      BYTE* block = new BYTE[size ? size : 1];
+      status = ::RegQueryValueExW(key, name.c_str(), nullptr, &type, block, &size);
+      if (status == ERROR_SUCCESS) {
+        *data = block;
+        *bytes = size;
+      } else {
+        delete[] block;
+      }
+    }
+    ::RegCloseKey(key);
+    return *data != nullptr;
+  }
+  const CString text = GetProfileString(section, entry, "");
+  const int length = text.GetLength();
+  if (length == 0 || length % 2 != 0) return FALSE;
+  auto nibble = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  const char* digits = text;
+  BYTE* block = new BYTE[length / 2];
+  for (int i = 0; i < length / 2; ++i) {
+    const int high = nibble(digits[2 * i]);
+    const int low = nibble(digits[2 * i + 1]);
+    if (high < 0 || low < 0) {  // not a value this layer wrote
+      delete[] block;
+      return FALSE;
+    }
+    block[i] = static_cast<BYTE>(high << 4 | low);
+  }
+  *data = block;
+  *bytes = static_cast<UINT>(length / 2);
+  return TRUE;
+}
+
+BOOL CWinApp::WriteProfileBinary(const char* section, const char* entry, const BYTE* data, UINT bytes) {
+  if (!data && bytes) return FALSE;
+  if (!m_pszProfileName) SetNames();
+  if (m_pszRegistryKey && *m_pszRegistryKey) {
+    HKEY key = OpenSectionKey(section, true);
+    if (!key) return FALSE;
+    const LONG status = ::RegSetValueExW(key, AfxWide(entry).c_str(), 0, REG_BINARY, data, bytes);
+    ::RegCloseKey(key);
+    return status == ERROR_SUCCESS;
+  }
+  static const char kDigits[] = "0123456789ABCDEF";
+  CString text;
+  for (UINT i = 0; i < bytes; ++i) {
+    const char pair[3] = {kDigits[data[i] >> 4], kDigits[data[i] & 15], 0};
+    text += pair;
+  }
+  return WriteProfileString(section, entry, text);
+}
+
 void CWinApp::LoadStdProfileSettings(UINT maxFiles) {
   m_maxRecentFiles = maxFiles;
   m_recentFiles.RemoveAll();

@@ -50,6 +50,10 @@ class WVMFC_API CWinApp : public CWinThread {
   BOOL WriteProfileString(const char* section, const char* entry, const char* value);
   UINT GetProfileInt(const char* section, const char* entry, int fallback);
   BOOL WriteProfileInt(const char* section, const char* entry, int value);
+  // A binary value: in the registry as REG_BINARY, in an INI file as hexadecimal text. On
+  // success *data is a new[] block of *bytes bytes that the caller deletes (delete[]).
+  BOOL GetProfileBinary(const char* section, const char* entry, BYTE** data, UINT* bytes);
+  BOOL WriteProfileBinary(const char* section, const char* entry, const BYTE* data, UINT bytes);
   virtual void AddToRecentFileList(const char* path);
   const CStringArray& RecentFiles() const { return m_recentFiles; }
 
