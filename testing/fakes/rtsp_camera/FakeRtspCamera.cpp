@@ -8,6 +8,7 @@
 #include <map>
 
 #include "rtsp_camera/RtpPackets.h"
+#include "rtsp_camera/UpstreamSession.h"
 
 namespace fakes {
 
@@ -79,6 +80,7 @@ struct FakeRtspCamera::Connection {
   uint16_t audioSequence = 0;
   uint32_t videoStamp = 0;
   ULONGLONG nextPicture = 0;
+  std::unique_ptr<UpstreamSession> upstream;
 };
 
 struct FakeRtspCamera::Settings {
@@ -162,6 +164,16 @@ void FakeRtspCamera::SetFault(RtspFault fault, bool on) {
   std::lock_guard<std::mutex> hold(mutex_);
   const uint32_t bit = 1u << static_cast<int>(fault);
   faults_ = on ? faults_ | bit : faults_ & ~bit;
+}
+
+void FakeRtspCamera::SetUpstream(unsigned short port) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  upstreamPort_ = port;
+}
+
+std::string FakeRtspCamera::UpstreamProblem() const {
+  std::lock_guard<std::mutex> hold(mutex_);
+  return upstreamProblem_;
 }
 
 bool FakeRtspCamera::HasFault(RtspFault fault) const {
@@ -359,15 +371,33 @@ bool FakeRtspCamera::Answer(Connection& connection, int id, const std::string& h
   if (method == "OPTIONS") {
     ++sessions_;
     connection.playing = false;
+    connection.upstream.reset();
     connection.firstPicture = true;
     reply = Reply(cseq, "200 OK",
                   "Public: OPTIONS, DESCRIBE, SETUP, PLAY, GET_PARAMETER, SET_PARAMETER, ANNOUNCE, POST\r\n"
                   "DevCaps: VideoColor,IRLed,LightMode,\r\nBoard: HIS3512\r\n" +
                       std::string(HasFault(RtspFault::kHugeContentLength) ? "Content-Length: 99999999\r\n" : ""));
   } else if (method == "DESCRIBE") {
+    unsigned short upstreamPort;
+    {
+      std::lock_guard<std::mutex> hold(mutex_);
+      upstreamPort = upstreamPort_;
+    }
     if (HasFault(RtspFault::kDescribeRefused)) reply = Reply(cseq, "404 Not Found", "");
     else if (!AccountIn(head)) reply = Reply(cseq, "401 Unauthorized", "");
-    else
+    else if (upstreamPort) {
+      connection.upstream = std::make_unique<UpstreamSession>();
+      if (connection.upstream->Start(upstreamPort)) {
+        reply = Reply(cseq, "200 OK",
+                      "Content-Type: application/sdp\r\nDevName: " + std::string(kDeviceName) + "\r\nDevId: FAKE-0001\r\n",
+                      connection.upstream->Sdp());
+      } else {
+        std::lock_guard<std::mutex> hold(mutex_);
+        upstreamProblem_ = connection.upstream->Problem();
+        connection.upstream.reset();
+        reply = Reply(cseq, "503 Service Unavailable", "");
+      }
+    } else
       reply = Reply(cseq, "200 OK",
                     "Content-Type: application/sdp\r\nDevName: " + std::string(kDeviceName) +
                         "\r\nDevId: FAKE-0001\r\n",
@@ -408,6 +438,14 @@ bool FakeRtspCamera::SendMedia(Connection& connection) {
   }
   if (!pending.empty() && !SendAll(connection.socket, pending)) return false;
   if (!connection.playing) return true;
+  if (connection.upstream) {
+    std::string packets;
+    uint64_t frames = 0;
+    const bool alive = connection.upstream->Pump(&packets, &frames);
+    if (!packets.empty() && !SendAll(connection.socket, packets)) return false;
+    framesSent_ += frames;
+    return alive;
+  }
   std::string payload;
   uint32_t stamp = 0;
   if (!HasFault(RtspFault::kNoAudio) && audio_.TakeDue(&payload, &stamp)) {

@@ -64,6 +64,12 @@ class FakeRtspCamera {
   // Payloads of 320 mu-law bytes sent in turn, one every 40 ms.
   void SetAudioPayloads(std::vector<std::string> payloads);
   void SetFault(RtspFault fault, bool on);
+  // Upstream mode: each session's DESCRIBE opens a session with a standard RTSP server on
+  // 127.0.0.1 at this port (0: off); its SDP answers the DESCRIBE and, after PLAY, its video and
+  // sound packets are passed through in place of the painted ones. The rest of the dialect is
+  // answered as always.
+  void SetUpstream(unsigned short port);
+  std::string UpstreamProblem() const;
   // Plain HTTP requests ("GET /...") on the same port, as a camera's web server takes them: the
   // request (logged like every other) is answered with what pages returns and the connection
   // closed. Without pages they are answered as RTSP requests are.
@@ -110,6 +116,8 @@ class FakeRtspCamera {
   std::atomic<bool> stop_{false};
   std::thread acceptThread_;
   const RtspVideo video_;
+  unsigned short upstreamPort_ = 0;
+  std::string upstreamProblem_;
 
   mutable std::mutex mutex_;
   std::string user_ = "admin";
