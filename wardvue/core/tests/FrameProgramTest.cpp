@@ -263,4 +263,40 @@ TEST_F(FrameOnScreen, TheTrayIconBringsTheFrameBackWithTheLockDialogInFront) {
   EXPECT_TRUE(IsWindowVisible(frame));
 }
 
+// The lock falls due while the About dialog's own modal loop runs: it comes all the same, and
+// the About dialog cannot be used until the password is given.
+TEST_F(FrameOnScreen, TheLockComesOverAnOpenDialogAndDisablesItUntilThePassword) {
+  WriteSettingsRecord("");
+  WithRecordStore(Folder(), [] {
+    ASSERT_EQ(COperatorAccount(DeviceParamPath(), "quorbelliant").SetPassword("guard", "s3cret"), COperatorAccount::kOk);
+  });
+  ASSERT_TRUE(WriteFileBytes(dir_.File("Wardvue.ini"), "[AutoAuthen]\r\nEnableAuthen=1\r\nStartAuthen=0\r\nLockTime=1\r\n"));
+  SetEnvironmentVariableA("WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR", "6");
+  ProgramProcess client;
+  const HWND frame = StartClient(client);
+  SetEnvironmentVariableA("WARDVUE_SEAM_CLIENT_CLOCK_DIVISOR", nullptr);
+  ASSERT_NE(frame, nullptr);
+
+  const HWND bottomBar = BottomBar(frame);
+  PostMessageW(bottomBar, WM_MOUSEMOVE, 0, MAKELPARAM(645, 10));
+  PostMessageW(bottomBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(645, 10));
+  const HWND about = client.WaitForWindow("About Wardvue", kStartMs, L"#32770");
+  ASSERT_NE(about, nullptr);
+
+  const HWND lock = client.WaitForWindow("Lock system", kStartMs, L"#32770");
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(about));
+  EXPECT_FALSE(IsWindowEnabled(frame));
+  EXPECT_TRUE(IsWindowEnabled(lock));
+
+  SetText(GetDlgItem(lock, kNameCombo), "guard");
+  SetText(GetDlgItem(lock, kPasswordEdit), "s3cret");
+  PostMessageW(lock, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindow(lock); }, kStartMs));
+  EXPECT_TRUE(IsWindowEnabled(about));
+  PostMessageW(about, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }, kStartMs));
+  EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
 }  // namespace

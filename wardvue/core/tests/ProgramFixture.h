@@ -32,6 +32,10 @@ constexpr int kDockPanelId = 1233;
 // The login and lock dialog's name and password.
 constexpr int kNameCombo = 352;
 constexpr int kPasswordEdit = 319;
+// The password dialog's old, new and repeated password.
+constexpr int kOldPasswordEdit = 270;
+constexpr int kNewPasswordEdit = 272;
+constexpr int kConfirmPasswordEdit = 274;
 inline bool DockPanelShown(HWND frame) { return IsWindowVisible(GetDlgItem(frame, kDockPanelId)) != FALSE; }
 
 // The build's ready program folder, beside the test programs' folder.

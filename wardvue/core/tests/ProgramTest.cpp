@@ -229,6 +229,43 @@ TEST_F(WardvueProgram, LoginAtStartThenTheStationLocksItselfUntilThePasswordIsGi
   EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(launches) == help; }, kStartMs)) << ReadFileBytes(launches);
 }
 
+// A new station with the lock switched on and no account yet: the login at start lets the
+// operator set the first password, and the frame follows; Cancel there ends the program quietly.
+TEST_F(WardvueProgram, ANewStationWithTheLockOnSetsItsFirstPasswordAtStart) {
+  WriteSettingsRecord("");
+  ASSERT_TRUE(WriteFileBytes(dir_.File("Wardvue.ini"),
+                             "[AutoAuthen]\r\nEnableAuthen=1\r\nStartAuthen=0\r\nLockTime=30\r\n"));
+  {
+    ProgramProcess cancelled;
+    ASSERT_TRUE(cancelled.Start(dir_.Path(), "Wardvue.exe"));
+    const HWND login = cancelled.WaitForWindow("Login-Wardvue Station", kStartMs, L"#32770");
+    ASSERT_NE(login, nullptr);
+    PostMessageW(login, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(cancelled.WaitForExit(kStartMs));
+    EXPECT_EQ(ReadFileBytes(Boxes()), "");
+  }
+
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  const HWND login = client.WaitForWindow("Login-Wardvue Station", kStartMs, L"#32770");
+  ASSERT_NE(login, nullptr);
+  SetText(GetDlgItem(login, kNameCombo), "night");
+  PostMessageW(login, WM_COMMAND, IDOK, 0);
+  const HWND first = client.WaitForWindow("Change password", kStartMs, L"#32770");
+  ASSERT_NE(first, nullptr);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(first, kOldPasswordEdit)));  // there is none yet
+  SetText(GetDlgItem(first, kNewPasswordEdit), "first one");
+  SetText(GetDlgItem(first, kConfirmPasswordEdit), "first one");
+  PostMessageW(first, WM_COMMAND, IDOK, 0);
+  ASSERT_NE(client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs), nullptr);
+  EXPECT_NE(ReadFileBytes(Boxes()).find("Password changed successfully"), std::string::npos) << ReadFileBytes(Boxes());
+  EXPECT_EQ(ReadUserRegistryText("Software\\Tiborv\\Wardvue\\user", "u1"), "night");
+  client.End();
+  WithRecordStore(Folder(), [] {
+    EXPECT_EQ(COperatorAccount(DeviceParamPath(), "quorbelliant").Check("night", "first one"), COperatorAccount::kOk);
+  });
+}
+
 // Locking without a login at start: with an account the client starts straight away.
 TEST_F(WardvueProgram, WithoutTheStartLoginAStationWithAnAccountStartsStraightAway) {
   WriteSettingsRecord("");
