@@ -115,6 +115,12 @@ void FakeBCamera::TakeTalkPackets(int id, std::string& written) {
   }
 }
 
+void FakeBCamera::SetPacketCutter(PacketCutter cutter, DWORD pauseMs) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  cutter_ = std::move(cutter);
+  cutPauseMs_ = pauseMs;
+}
+
 void FakeBCamera::SendAlarm(uint8_t kind) { SendAlarms({kind}); }
 
 void FakeBCamera::SendAlarms(std::initializer_list<uint8_t> kinds) {
@@ -388,10 +394,14 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
     }
     int rate;
     std::shared_ptr<const std::vector<std::string>> frames;
+    PacketCutter cutter;
+    DWORD cutPauseMs;
     {
       std::lock_guard<std::mutex> hold(mutex_);
       rate = framesPerSecond_;
       frames = frames_;
+      cutter = cutter_;
+      cutPauseMs = cutPauseMs_;
     }
     next += std::chrono::microseconds(1000000 / rate);
     if (next < now - std::chrono::seconds(1)) next = now;
@@ -404,7 +414,15 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
       setsockopt(connection->socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort);
       return;  // the close that follows is a reset
     }
-    if (!Send(connection, packet)) return;
+    if (cutter) {
+      const std::vector<std::string> pieces = cutter(frameNumber, packet);
+      for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i > 0) Sleep(cutPauseMs);
+        if (!Send(connection, pieces[i])) return;
+      }
+    } else if (!Send(connection, packet)) {
+      return;
+    }
     ++frameNumber;
     ++framesSent_;
   }

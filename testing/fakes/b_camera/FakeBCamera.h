@@ -106,6 +106,11 @@ class FakeBCamera {
   // While set, every video connection sends the first half of one picture and is then reset,
   // as a camera that restarts in the middle of a picture.
   void SetResetMidPicture(bool reset) { resetMidPicture_ = reset; }
+  // Cuts each picture packet into the pieces that are sent, with pauseMs between them, as a
+  // camera on a slow network sends them; the cutter may change the bytes too, as broken or
+  // hostile firmware does. Without one, a packet goes out in one write.
+  using PacketCutter = std::function<std::vector<std::string>(uint32_t frameNumber, const std::string& packet)>;
+  void SetPacketCutter(PacketCutter cutter, DWORD pauseMs);
   // While set, the camera reads nothing the module writes on video connections (talk sound),
   // as one whose buffers are full: the module's writes there come to a halt.
   void SetIgnoreVideoWrites(bool ignore) { ignoreWrites_ = ignore; }
@@ -162,6 +167,8 @@ class FakeBCamera {
   CameraSettings settings_;
   int framesPerSecond_ = 25;
   std::shared_ptr<const std::vector<std::string>> frames_;
+  PacketCutter cutter_;
+  DWORD cutPauseMs_ = 0;
   std::map<int, ConnectionPtr> connections_;
   struct Worker {
     std::thread thread;

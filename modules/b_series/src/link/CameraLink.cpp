@@ -191,7 +191,8 @@ bool CHttpCameraLink::BeginReconnect(DeviceInfo* resolved) {
   return true;
 }
 
-int CHttpCameraLink::ReadWithin(LinkSocket& link, uint8_t* buffer, size_t capacity, DWORD waitMs) {
+int CHttpCameraLink::ReadWithin(LinkSocket& link, OverlappedRead& read, uint8_t* buffer, size_t capacity,
+                                DWORD waitMs) {
   const uint32_t startGeneration = link.Generation();
   // Held for the whole read: the handle cannot be closed and given to another connection.
   const LinkSocket::Held held = link.Take();
@@ -201,28 +202,29 @@ int CHttpCameraLink::ReadWithin(LinkSocket& link, uint8_t* buffer, size_t capaci
   }
   const SOCKET socket = held->Get();
   const ULONGLONG deadline = GetTickCount64() + waitMs;
+  if (!active_ || link.Generation() != startGeneration) return -1;
+  DWORD count = 0;
+  OverlappedRead::Outcome outcome = read.Begin(socket, buffer, capacity, &count);
   for (;;) {
-    if (!active_ || link.Generation() != startGeneration) return -1;
+    if (outcome != OverlappedRead::kPending) return outcome == OverlappedRead::kData ? static_cast<int>(count) : -1;
+    // A stop or a reconnect also shuts the connection down, which ends the read at once; the
+    // slices only bound how late a change that did not is noticed.
+    if (!active_ || link.Generation() != startGeneration) {
+      read.Finish(&count);
+      return -1;
+    }
     const ULONGLONG now = GetTickCount64();
     const DWORD left = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
-    const DWORD slice = left < kWaitSliceMs ? left : kWaitSliceMs;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket, &readable);
-    timeval wait{0, static_cast<long>(slice) * 1000};
-    const int ready = select(0, &readable, nullptr, nullptr, &wait);
-    if (ready < 0) return -1;
-    if (ready > 0) {
-      const int count = recv(socket, reinterpret_cast<char*>(buffer), static_cast<int>(capacity), 0);
-      return count > 0 ? count : -1;
-    }
     if (left == 0) {
+      outcome = read.Finish(&count);
+      if (outcome != OverlappedRead::kPending) continue;
       fd_set writable;
       FD_ZERO(&writable);
       FD_SET(socket, &writable);
       timeval now0{0, 0};
       return select(0, nullptr, &writable, nullptr, &now0) > 0 ? 0 : -1;
     }
+    outcome = read.Wait(stopEvent_, left < kWaitSliceMs ? left : kWaitSliceMs, &count);
   }
 }
 
@@ -239,9 +241,10 @@ void CHttpCameraLink::RunVideo() {
   uint32_t lastReportSecond = 0;
   ULONGLONG lastRedraw = 0;
   ClearVideo();
+  OverlappedRead read;
   while (active_) {
     const DWORD wait = clock::AnswerWait(reconnecting_ ? kVideoWaitReconnectingMs : kVideoWaitMs);
-    const int count = ReadWithin(videoSocket_, videoRead_.get(), kVideoReadBytes, wait);
+    const int count = ReadWithin(videoSocket_, read, videoRead_.get(), kVideoReadBytes, wait);
     if (count > 0) {
       if (!AppendVideo(videoRead_.get(), static_cast<size_t>(count))) continue;
       const uint32_t second = clock::NowSeconds();
@@ -276,8 +279,9 @@ void CHttpCameraLink::RunVideo() {
 }
 
 void CHttpCameraLink::RunSecond() {
+  OverlappedRead read;
   while (active_ && KeepReadingSecond()) {
-    const int count = ReadWithin(secondSocket_, secondRead_.get(), kSecondReadBytes,
+    const int count = ReadWithin(secondSocket_, read, secondRead_.get(), kSecondReadBytes,
                                  clock::AnswerWait(kSecondWaitMs));
     if (count > 0) {
       OnSecondBytes(secondRead_.get(), static_cast<size_t>(count));

@@ -10,6 +10,7 @@
 
 #include "DeviceInfo.h"
 #include "LinkSocket.h"
+#include "OverlappedRead.h"
 #include "RecursiveLock.h"
 #include "StreamAssembly.h"
 #include "WorkerThread.h"
@@ -155,8 +156,9 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
   void RunVideo();
   void RunSecond();
   void RunReconnect();
-  // >0 bytes read; 0 nothing within the wait but the connection is writable; -1 failure.
-  int ReadWithin(LinkSocket& socket, uint8_t* buffer, size_t capacity, DWORD waitMs);
+  // >0 bytes read; 0 nothing within the wait but the connection is writable; -1 failure. Every
+  // read has ended when this returns.
+  int ReadWithin(LinkSocket& socket, OverlappedRead& read, uint8_t* buffer, size_t capacity, DWORD waitMs);
   // Makes a connected socket the link's, unless the link stopped meanwhile (it is closed then):
   // a connection never outlives a Stop that ran while it was being made.
   LinkSocket::Held Install(LinkSocket& link, SOCKET made);
