@@ -1,11 +1,17 @@
 #include "CatalogueDialogs.h"
 
+#include <memory>
+
 #include "DeviceListPaneReceiver.h"
 #include "devices/list/CDeviceListPane.h"
 #include "devices/storage/CRecordIndex.h"
 #include "devices/storage/StorageSpace.h"
+#include "dialogs/CAlarmLogDialog.h"
 #include "dialogs/CChangeAliasDialog.h"
 #include "dialogs/CDeviceEditDialog.h"
+#include "dialogs/CDeviceTableDialog.h"
+#include "dialogs/CGroupDialog.h"
+#include "panelkit/records/StDevInfo.h"
 #include "settings/CSystemSettingsDialog.h"
 #include "settings/SettingsRecord.h"
 #include "views/CMyPlayCtrolView.h"
@@ -44,11 +50,32 @@ void CatalogueDialogs::ChangeAlias(HWND owner, const char* alias) {
   dialog.DoModal();
 }
 
-// The device table, the groups and the alarm log viewer are not part of this build yet: their
-// commands open nothing.
-void CatalogueDialogs::DeviceTable(HWND) {}
-void CatalogueDialogs::DeviceGroups(HWND) {}
-void CatalogueDialogs::AlarmLog(HWND, const char*) {}
+// The device table hands what it stores to the pane that opened it (none: the devices are only
+// stored).
+void CatalogueDialogs::DeviceTable(HWND owner) {
+  CDeviceListPane* pane = PaneOf(owner);
+  std::unique_ptr<DeviceListPaneReceiver> receiver;
+  if (pane) receiver = std::make_unique<DeviceListPaneReceiver>(*pane);
+  CDeviceTableDialog dialog;
+  dialog.m_owner = receiver.get();
+  dialog.DoModal();
+}
+
+// The groups dialog changes the pane's own records in place, in the order of its map.
+void CatalogueDialogs::DeviceGroups(HWND owner) {
+  CDeviceListPane* pane = PaneOf(owner);
+  if (!pane) return;
+  CGroupDialog dialog;
+  pane->Records().ForEach([&](const CString&, _stDEVINFO& device) { dialog.m_devices.push_back(&device); });
+  dialog.DoModal();
+}
+
+void CatalogueDialogs::AlarmLog(HWND, const char* alias) {
+  if (!alias || !*alias) return;
+  CAlarmLogDialog dialog;
+  dialog.m_device = alias;
+  dialog.DoModal();
+}
 
 INT_PTR CatalogueDialogs::SystemSettings(HWND) { return RunSystemSettingsDialog(); }
 

@@ -14,6 +14,10 @@ constexpr const char* kNotStored = "#0392";
 constexpr const char* kNoFreeSchedule = "#0393";
 constexpr const char* kBadScheduleName = "#0394";
 constexpr const char* kScheduleListFull = "#0395";
+// Refusals of the device groups.
+constexpr const char* kBadGroupName = "#0420";
+constexpr const char* kGroupListFull = "#0421";
+constexpr const char* kBadGroupMinutes = "#0422";
 
 // The translation of key, each "\n" of it turned into a line break.
 CString Text(const char* key);

@@ -5,8 +5,7 @@
 #include "CatalogueText.h"
 #include "devices/schedules/ScheduleMatch.h"
 #include "dialogs/CDeviceEditDialog.h"
-#include "helpers/ClientHelpers.h"
-#include "mfc/core/CStringArray.h"
+#include "dialogs/DeviceGrid.h"
 #include "mfc/core/TextEdge.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/StDevInfo.h"
@@ -21,10 +20,8 @@ namespace catalogue {
 
 namespace {
 
-constexpr int kCheckColumn = 1;
-constexpr int kNameColumn = 3;
-// The password column never shows the password, nor its length.
-constexpr const char* kPasswordMask = "******";
+constexpr int kCheckColumn = kDeviceGridCheckColumn;
+constexpr int kNameColumn = kDeviceGridNameColumn;
 
 ScheduleKind KindOf(int kind) {
   return kind == CScheduleDialog::kAlarmSchedules ? ScheduleKind::kAlarm : ScheduleKind::kRecord;
@@ -48,41 +45,10 @@ BOOL CScheduleDialog::OnInitDialog() {
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   m_list.InsertColumn(0, Text("#0370"), LVCFMT_LEFT, 100);
   m_list.InsertColumn(1, Text("#0369"), LVCFMT_LEFT, 400);
-  SetUpGrid();
+  FillDeviceGrid(m_grid, m_devices, false);
   FillScheduleList();
   GetDlgItem(IDC_NEW_SCHEDULE)->EnableWindow(KnownKind());
   return TRUE;
-}
-
-void CScheduleDialog::SetUpGrid() {
-  static const int widths[8] = {32, 22, 75, 100, 100, 46, 85, 85};
-  CStringArray headings;
-  SplitString(Text("#0154"), &headings, ',');
-  m_grid.SetEditable(FALSE);
-  m_grid.SetColumnCount(8);
-  m_grid.SetRowCount(static_cast<int>(m_devices.size()) + 2);
-  m_grid.SetFixedRowCount(1);
-  m_grid.SetFixedColumnCount(1);
-  m_grid.SetRowHeight(0, 19);
-  for (int col = 0; col < 8; ++col) {
-    m_grid.SetColumnWidth(col, widths[col]);
-    m_grid.SetItemText(0, col, col < headings.GetSize() ? headings[col] : CString());
-  }
-  for (size_t i = 0; i < m_devices.size(); ++i) {
-    const _stDEVINFO& device = *m_devices[i];
-    const int row = static_cast<int>(i) + 1;
-    CString number, port;
-    number.Format("%d", row);
-    port.Format("%d", static_cast<int>(static_cast<std::uint16_t>(device.port)));
-    m_grid.SetItemText(row, 0, number);
-    m_grid.SetCellType(row, kCheckColumn, GVCT_CHECK);
-    m_grid.SetItemText(row, 2, device.alias);
-    m_grid.SetItemText(row, kNameColumn, device.alias);
-    m_grid.SetItemText(row, 4, device.address);
-    m_grid.SetItemText(row, 5, port);
-    m_grid.SetItemText(row, 6, device.account);
-    m_grid.SetItemText(row, 7, device.password[0] ? kPasswordMask : "");
-  }
 }
 
 void CScheduleDialog::FillScheduleList() {

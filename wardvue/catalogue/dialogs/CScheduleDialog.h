@@ -31,7 +31,6 @@ class CScheduleDialog : public CDialog {
   virtual void EditNewSchedule(const CString& name);
 
   bool KnownKind() const { return m_kind == kRecordSchedules || m_kind == kAlarmSchedules; }
-  void SetUpGrid();
   void FillScheduleList();
   CString SelectedSchedule() const;
   void ShowUsers();

@@ -76,6 +76,8 @@ bool IsHostLabel(const std::string& label) {
 
 bool IsValidDeviceName(const char* name) { return IsCleanName(name, kMaxDeviceNameBytes); }
 
+bool IsDeviceNameCharacter(unsigned char c) { return IsNameCharacter(c); }
+
 bool IsValidScheduleName(const char* name) { return IsCleanName(name, kMaxScheduleNameBytes); }
 
 bool IsRecordText(const char* text) { return CPublicSet::IsFieldText(text); }

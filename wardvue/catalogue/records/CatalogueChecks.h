@@ -16,6 +16,8 @@ constexpr int kMaxCredentialChars = 29;
 // 1 to 12 bytes; no ", = ;", no "\ / : * ? \" < > |", no control character; no blank or dot
 // at either end; not a reserved device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9).
 bool IsValidDeviceName(const char* name);
+// A byte a device name may hold anywhere (blanks and dots only inside).
+bool IsDeviceNameCharacter(unsigned char c);
 // The same characters as a device name, 1 to 16 bytes.
 bool IsValidScheduleName(const char* name);
 // True when text can be one field value of a record: no ',', '=', ';' or control character.

@@ -15,6 +15,7 @@
 #include "language/SeriesNames.h"
 #include "mfc/app/CWinApp.h"
 #include "panelkit/records/StDevInfo.h"
+#include "records/DeviceRecord.h"
 #include "records/ScheduleSetting.h"
 #include "res/CatalogueResource.h"
 #include "res/resource.h"
@@ -146,6 +147,37 @@ TEST_F(PaneDialogsTest, AddModifyScheduleAndRenameReachThePane) {
   EXPECT_EQ(pane_.FindDevice("gate"), nullptr);
   EXPECT_EQ(pane_.FindDevice("yard"), device);
   EXPECT_EQ(pane_.RowText(0, 1).Str(), "yard");
+}
+
+TEST_F(PaneDialogsTest, GroupsAndTheAlarmLogWorkOnThePanesDevices) {
+  ASSERT_NE(DeviceDialogs(), nullptr);
+  const CString value = catalogue::TableDeviceValue({"gate", 'B', "10.0.0.7", 80});
+  ASSERT_TRUE(catalogue::StoreNewDevice(value, "gate"));
+  pane_.AppendDevice(CDeviceRecords::BuildRecord(value));
+  _stDEVINFO* device = pane_.FindDevice("gate");
+  ASSERT_NE(device, nullptr);
+  RunModal(
+      [&] {
+        DeviceDialogs()->DeviceGroups(pane_.m_hWnd);
+        return INT_PTR{0};
+      },
+      [&](HWND window) {
+        SetText(Item(window, IDC_GROUP_NAME), "Hall");
+        PostClick(Item(window, IDC_GROUP_GRID), 32 + 11, 19 + 9);  // the first device's check box
+        ASSERT_TRUE(WaitFor([] { return CatalogueFixture::Device("gate").find("group=Hall:,") != std::string::npos; }));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+      });
+  EXPECT_STREQ(device->groups, "Hall:") << "the pane's own record";
+
+  RunModal(
+      [&] {
+        DeviceDialogs()->AlarmLog(pane_.m_hWnd, "gate");
+        return INT_PTR{0};
+      },
+      [&](HWND window) {
+        EXPECT_TRUE(WaitFor([&] { return GetText(Item(window, IDC_LOG_SUMMARY)).find("gate") != std::string::npos; }));
+        ClickButton(Item(window, IDC_SAVE));
+      });
 }
 
 }  // namespace

@@ -8,22 +8,9 @@
 #include "panelkit/records/CMyAdoFile.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
+#include "wall/AlarmDealLock.h"
 
 namespace {
-
-constexpr int kAlarmDealLock = 4;
-
-class AlarmDealLock {
- public:
-  AlarmDealLock() {
-    if (CPublicSet::m_pdbMutex) CPublicSet::m_pdbMutex->WaitForDeal(kAlarmDealLock);
-  }
-  ~AlarmDealLock() {
-    if (CPublicSet::m_pdbMutex) CPublicSet::m_pdbMutex->Release(kAlarmDealLock);
-  }
-  AlarmDealLock(const AlarmDealLock&) = delete;
-  AlarmDealLock& operator=(const AlarmDealLock&) = delete;
-};
 
 struct PendingLine {
   CString text;
