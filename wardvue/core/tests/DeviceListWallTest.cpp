@@ -2,7 +2,7 @@
 // the fake B-series camera: a double click starts the device into a free window and its row
 // turns green once the view reports the video up, the start command on a shown device brings
 // its window's page, stop selected ends the video, and deleting the shown device stops it and
-// removes its record.
+// removes its record; start all takes a window for each device and stop all ends them.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -104,6 +104,25 @@ TEST_F(DeviceListWallTest, DeletingTheShownDeviceStopsItAndRemovesItsRecord) {
   EXPECT_TRUE(host_.WaitFor([&] { return !window->m_playing && !window->HasDevice(); }));
   char value[512];
   EXPECT_EQ(CPublicSet::GetDataFromKey("gate", value, DeviceDbPath()), 0);
+}
+
+TEST_F(DeviceListWallTest, StartAllTakesAFreeWindowForEachDeviceAndStopAllEndsThem) {
+  ASSERT_EQ(CPublicSet::SaveToDb("yard", DeviceValue("yard", camera_.Port()).c_str(), DeviceDbPath()), 1);
+  pane_.LoadDevices();
+  ASSERT_EQ(pane_.RowCount(), 3);
+  SendMessageW(pane_.m_hWnd, UM_START_ALL_DEVICES, 0, 0);
+  ASSERT_TRUE(host_.WaitFor([&] { return pane_.IsRowStarted(0) && pane_.IsRowStarted(1); })) << host_.Boxes();
+  CVideoPane* gate = pane_.FindDevice("gate")->window;
+  CVideoPane* yard = pane_.FindDevice("yard")->window;
+  ASSERT_TRUE(gate && yard);
+  EXPECT_NE(gate, yard);
+  EXPECT_TRUE(gate->m_playing && yard->m_playing);
+
+  pane_.StopAll(FALSE);
+  EXPECT_FALSE(gate->m_playing || yard->m_playing) << "stop all returns once no window plays";
+  EXPECT_TRUE(host_.WaitFor([&] { return !pane_.IsRowStarted(0) && !pane_.IsRowStarted(1); }));
+  EXPECT_EQ(pane_.FindDevice("gate")->window, nullptr);
+  EXPECT_EQ(pane_.FindDevice("yard")->window, nullptr);
 }
 
 }  // namespace
