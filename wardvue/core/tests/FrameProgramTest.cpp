@@ -299,4 +299,26 @@ TEST_F(FrameOnScreen, TheLockComesOverAnOpenDialogAndDisablesItUntilThePassword)
   EXPECT_TRUE(IsWindowEnabled(frame));
 }
 
+// The bottom bar's system settings button opens the catalogue's settings dialog in the
+// running client; Cancel closes it and the client goes on.
+TEST_F(FrameOnScreen, TheBottomBarOpensTheSystemSettingsDialog) {
+  // The ready folder's own settings record, as a new station has it.
+  CreateDirectoryA(dir_.File("Msg_db").c_str(), nullptr);
+  ASSERT_TRUE(CopyFolderFiles(ReadyFolder() + "Msg_db\\", dir_.File("Msg_db\\")));
+  // Should the dialog ask whether to save, nothing is saved.
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", "no");
+  ProgramProcess client;
+  const HWND frame = StartClient(client);
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", nullptr);
+  ASSERT_NE(frame, nullptr);
+  const HWND bottomBar = BottomBar(frame);
+  PostMessageW(bottomBar, WM_MOUSEMOVE, 0, MAKELPARAM(490, 10));
+  PostMessageW(bottomBar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(490, 10));
+  const HWND settings = client.WaitForWindow("System settings", kStartMs, L"#32770");
+  ASSERT_NE(settings, nullptr);
+  PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(settings); }, kStartMs));
+  EXPECT_TRUE(client.Running());
+}
+
 }  // namespace
