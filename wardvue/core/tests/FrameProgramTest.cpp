@@ -259,7 +259,7 @@ TEST_F(FrameOnScreen, TheTrayIconBringsTheFrameBackWithTheLockDialogInFront) {
   SetText(GetDlgItem(lock, kPasswordEdit), "s3cret");
   PostMessageW(lock, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(lock); }, kStartMs));
-  EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(frame) != FALSE; }, kStartMs));
   EXPECT_TRUE(IsWindowVisible(frame));
 }
 
@@ -292,11 +292,12 @@ TEST_F(FrameOnScreen, TheLockComesOverAnOpenDialogAndDisablesItUntilThePassword)
   SetText(GetDlgItem(lock, kNameCombo), "guard");
   SetText(GetDlgItem(lock, kPasswordEdit), "s3cret");
   PostMessageW(lock, WM_COMMAND, IDOK, 0);
+  // The lock enables the windows it disabled once its dialog is gone.
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(lock); }, kStartMs));
-  EXPECT_TRUE(IsWindowEnabled(about));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(about) != FALSE; }, kStartMs));
   PostMessageW(about, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(about); }, kStartMs));
-  EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(frame) != FALSE; }, kStartMs));
 }
 
 // The bottom bar's system settings button opens the catalogue's settings dialog in the

@@ -221,7 +221,7 @@ TEST_F(WardvueProgram, LoginAtStartThenTheStationLocksItselfUntilThePasswordIsGi
   SetText(GetDlgItem(lock, kPasswordEdit), "s3cret");
   PostMessageW(lock, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(lock); }, kStartMs));
-  EXPECT_TRUE(IsWindowEnabled(frame));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(frame) != FALSE; }, kStartMs));
   EXPECT_FALSE(DockPanelShown(frame));
   EXPECT_EQ(ReadFileBytes(launches), "");
   PostMessageW(frame, WM_KEYDOWN, VK_F1, 0);
