@@ -199,7 +199,7 @@ int RunCamera() {
 }
 
 struct LiveResult {
-  int sessions;
+  int sessions;  // 0: the phase could not start
   double framesPerSecondEach;
   double cpuMsPerFrame;
   double cpuShare;        // this process's CPU seconds per wall second
@@ -218,12 +218,12 @@ LiveResult LivePath(int sessions, double seconds, bool draw) {
     const LoginHandle handle = module.Login("127.0.0.1", "admin", "secret", camera.Port(), nullptr);
     if (!handle) {
       std::fprintf(stderr, "login %d failed\n", i);
-      std::exit(1);
+      return LiveResult{};  // the camera process ends with its owner: nothing keeps the script waiting
     }
     bseries::CHttpCameraModule::SessionOf(handle)->SetPictureMode(kTimeAndAddress);
     if (!module.RealPlay(handle, windows.back()->Handle())) {
       std::fprintf(stderr, "live video %d failed\n", i);
-      std::exit(1);
+      return LiveResult{};
     }
     // Another window detaches the picture output: pictures are received, not drawn.
     if (!draw) module.SetDrawWnd(handle, GetDesktopWindow());
@@ -277,6 +277,7 @@ int main(int argc, char** argv) {
       const std::string phase = (draw ? "live" : "receive") + std::to_string(sessions);
       if (!wanted(phase.c_str())) continue;
       const LiveResult live = LivePath(sessions, seconds, draw);
+      if (live.sessions == 0) continue;
       std::printf("%s %2d session(s): %.1f pictures/s each (camera sends %d), %.3f ms CPU per picture "
                   "(%.2fx bare decode); busy cores: this process %.2f, camera process %.2f\n",
                   draw ? "live path,    " : "receive only, ", live.sessions, live.framesPerSecondEach, kCameraRate,
