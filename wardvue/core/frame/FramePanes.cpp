@@ -1,6 +1,7 @@
 #include "frame/FramePanes.h"
 
 #include "mfc/gdi/CDC.h"
+#include "panes/CMyControlView.h"
 
 namespace {
 
@@ -13,10 +14,8 @@ void FillDark(CWnd* view, CDC* dc) {
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CVideoViewStandIn, CView)
-IMPLEMENT_DYNCREATE(CControlColumnStandIn, CView)
 
 const CRuntimeClass* VideoViewClass() { return RUNTIME_CLASS(CVideoViewStandIn); }
-const CRuntimeClass* ControlColumnClass() { return RUNTIME_CLASS(CControlColumnStandIn); }
+const CRuntimeClass* ControlColumnClass() { return RUNTIME_CLASS(CMyControlView); }
 
 void CVideoViewStandIn::OnDraw(CDC* dc) { FillDark(this, dc); }
-void CControlColumnStandIn::OnDraw(CDC* dc) { FillDark(this, dc); }

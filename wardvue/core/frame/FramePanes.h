@@ -3,7 +3,7 @@
 // pane's own class lands it gives a stand-in view, and whoever lands the pane changes only its
 // function here:
 // - VideoViewClass: the document template's view, the wall (inner splitter, column 0);
-// - ControlColumnClass: the control column (inner splitter, column 1), whose control view
+// - ControlColumnClass: the control column (inner splitter, column 1), the control view, which
 //   makes the device list and PTZ panes (they register through panes/PaneLinks.h).
 #include "frame/WallViewLink.h"
 #include "mfc/docview/CView.h"
@@ -22,12 +22,4 @@ class CVideoViewStandIn : public CView, public IWallViewLink {
 
   int m_windowCount = 0;
   int m_stretchApplied = 0;
-};
-
-// The stand-in of the control column: a dark area.
-class CControlColumnStandIn : public CView {
-  DECLARE_DYNCREATE(CControlColumnStandIn)
-
- public:
-  void OnDraw(CDC* dc) override;
 };

@@ -8,6 +8,7 @@
 #include "panes/PtzCommands.h"
 #include "res/panes_ids.h"
 #include "settings/CIniFile.h"
+#include "settings/IniSettings.h"
 
 static_assert(UM_BUTTON_DOWN == kDrawButtonDownMessage && UM_BUTTON_UP == kDrawButtonUpMessage,
               "the drawn buttons speak the client's press and release messages");
@@ -82,6 +83,7 @@ BEGIN_MESSAGE_MAP(CPtzPane, CNewDialog)
   ON_COMMAND(ID_PTZ_CALL_PRESET, &CPtzPane::OnCallPreset)
   ON_COMMAND(IDC_PTZ_AUTO_CRUISE, &CPtzPane::OnAutoCruise)
   ON_COMMAND(IDC_PTZ_STOP_CRUISE, &CPtzPane::OnStopCruiseButton)
+  ON_COMMAND(ID_PTZ_AUTO_SCAN, &CPtzPane::StartAutoScan)
   ON_NOTIFY(UDN_DELTAPOS, IDC_PTZ_PRESET_SPIN, &CPtzPane::OnPresetSpin)
 END_MESSAGE_MAP()
 
@@ -161,8 +163,25 @@ void CPtzPane::MoveRight() { Move(ptz::kRight); }
 void CPtzPane::MoveDown() { Move(ptz::kDown); }
 
 void CPtzPane::StopMove() {
+  // A stop also ends the window's auto-scan, whatever the account may drive.
+  if (g_autoCruise && m_current && PtzWall().endAutoScan) PtzWall().endAutoScan(m_current);
   if (GetAccessRank() > ptz::kMaxDrivingRank) return;
   SendPtz(ptz::kStop, ptz::kSpeed);
+}
+
+void CPtzPane::StartAutoScan() {
+  if (!m_current || !PtzWall().beginAutoScan || !PtzWall().beginAutoScan(m_current, GetTickCount())) return;
+  PtzWindowFacts facts;
+  if (!CurrentFacts(&facts) || facts.handle == 0) return;
+  const LoginHandle handle = facts.handle;
+  const bool stepAfter = facts.series == 'V';
+  // The V series takes its step 50 ms after the start, on the worker, so the pane never waits.
+  m_calls.Post([handle, stepAfter] {
+    CTRXM_SDKSet::PTZControl(handle, ptz::kAutoScanStart, ptz::kSpeed);
+    if (!stepAfter) return;
+    Sleep(50);
+    CTRXM_SDKSet::PTZControl(handle, ptz::kAutoScanStep, ptz::kSpeed);
+  });
 }
 
 unsigned CPtzPane::ZoomSpeed() const {
@@ -288,6 +307,7 @@ void CPtzPane::OnPresetSpin(NMHDR* header, LRESULT* result) {
 }
 
 LRESULT CPtzPane::OnPanelActivated(WPARAM, LPARAM) {
+  g_ptzPanelActive = 1;
   if (PtzWall().selectedPane) m_current = PtzWall().selectedPane();
   PtzWindowFacts facts;
   CurrentFacts(&facts);
@@ -297,6 +317,7 @@ LRESULT CPtzPane::OnPanelActivated(WPARAM, LPARAM) {
 
 LRESULT CPtzPane::OnSelectPane(WPARAM, LPARAM lParam) {
   m_current = ParamPointer<CVideoPane>(lParam);
+  if (m_windowChanged) m_windowChanged(m_current);
   PtzWindowFacts facts;
   CurrentFacts(&facts);
   UpdateButtons(facts.holdsDevice && facts.playing ? 1 : 0);

@@ -6,6 +6,9 @@
 // code. Device calls run in order on the pane's own worker; results come back as messages.
 #include <windows.h>
 
+#include <functional>
+#include <utility>
+
 #include "controls/CRoundButton.h"
 #include "mfc/MfcWindows.h"
 #include "panelkit/skin/CNewDialog.h"
@@ -33,7 +36,12 @@ class CPtzPane : public CNewDialog, public IPtzPaneLink {
   void MoveRight() override;
   void MoveDown() override;
   void StopMove() override;
+  // Command 1071: starts the current window's auto-scan when it asks for one and none runs.
+  void StartAutoScan();
 
+  // Called with the new current window whenever the wall's selection changes it (the control
+  // view hands it to the video settings pane).
+  void OnWindowChanged(std::function<void(CVideoPane*)> handler) { m_windowChanged = std::move(handler); }
   CVideoPane* GetCurrentPane() const { return m_current; }
   int GetPresetNumber() const { return m_preset; }
   BOOL IsReversed() const { return m_reverse; }
@@ -81,6 +89,7 @@ class CPtzPane : public CNewDialog, public IPtzPaneLink {
   bool CurrentFacts(PtzWindowFacts* facts) const;
 
   CVideoPane* m_current = nullptr;
+  std::function<void(CVideoPane*)> m_windowChanged;
   BOOL m_reverse = FALSE;
   int m_preset = 0;
   CRoundButton m_buttons[8];

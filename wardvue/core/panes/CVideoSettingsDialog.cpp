@@ -8,6 +8,8 @@
 #include "panes/CPtzPane.h"
 #include "panes/CVideoBPage.h"
 #include "panes/CVideoColorPage.h"
+#include "panes/CVideoDisplayPage.h"
+#include "panes/CVideoEncodePage.h"
 #include "panes/CVideoOsdPage.h"
 #include "panes/CVideoQPage.h"
 #include "res/panes_ids.h"
@@ -188,7 +190,9 @@ CVideoSettingsPage* CVideoSettingsDialog::EnsurePage(Page page) {
     case kOsdPage: made.reset(new CVideoOsdPage(this)); break;
     case kQPage: made.reset(new CVideoQPage(this)); break;
     case kBPage: made.reset(new CVideoBPage(this)); break;
-    default: return nullptr;  // the encoder and display pages are not built
+    case kEncodePage: made.reset(new CVideoEncodePage(this)); break;
+    case kDisplayPage: made.reset(new CVideoDisplayPage(this)); break;
+    default: return nullptr;
   }
   if (!made->Create(made->m_nIDHelp, &m_tabs)) return nullptr;
   CRect client;

@@ -22,6 +22,13 @@ struct PtzWindowFacts {
   CString alias;              // the device's name
 };
 
+// What the wall's windows keep for the PTZ and video settings panes, read and written on the UI
+// thread; the wall's own forms of these serve unless a test installs others.
+bool BeginWindowAutoScan(CVideoPane* pane, unsigned tick);
+void EndWindowAutoScan(CVideoPane* pane);
+bool WindowMotionAreaShown(CVideoPane* pane, int* shown);
+void ShowWindowMotionArea(CVideoPane* pane, int shown);
+
 struct PtzWallHooks {
   // Fills facts for the window; false when it cannot (no such window).
   bool (*describe)(CVideoPane* pane, PtzWindowFacts* facts) = nullptr;
@@ -31,6 +38,13 @@ struct PtzWallHooks {
   void (*addToCruise)(CVideoPane* pane) = nullptr;
   void (*removeFromCruise)(CVideoPane* pane) = nullptr;
   bool (*isInCruise)(CVideoPane* pane) = nullptr;
+  // The window's auto-scan: begin stores the start tick when the window asks for a scan and
+  // none runs (false otherwise); end clears the start and the request.
+  bool (*beginAutoScan)(CVideoPane* pane, unsigned tick) = &BeginWindowAutoScan;
+  void (*endAutoScan)(CVideoPane* pane) = &EndWindowAutoScan;
+  // The wall's switch that draws the motion areas of the window's channel.
+  bool (*motionAreaShown)(CVideoPane* pane, int* shown) = &WindowMotionAreaShown;
+  void (*showMotionArea)(CVideoPane* pane, int shown) = &ShowWindowMotionArea;
 };
 
 void SetPtzWallHooks(const PtzWallHooks& hooks);

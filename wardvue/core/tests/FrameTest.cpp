@@ -112,8 +112,6 @@ class MainFrameTest : public ::testing::Test {
     g_reserve1 = 0;
     InterlockedExchange(&g_startingCount, 0);
     ASSERT_TRUE(panes_.Make());
-    SetDeviceListPaneLink(&panes_);
-    SetPtzPaneLink(&panes_);
     if (g_app.GetDocTemplateCount() == 0) {
       g_app.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CWardappDoc), RUNTIME_CLASS(CMainFrame),
                                                   VideoViewClass()));
@@ -122,6 +120,9 @@ class MainFrameTest : public ::testing::Test {
     ASSERT_TRUE(g_app.ProcessShellCommand(command));
     frame_ = dynamic_cast<CMainFrame*>(g_app.m_pMainWnd);
     ASSERT_NE(frame_, nullptr);
+    // The frame's control view registered its own panes: the recording ones stand in for them.
+    SetDeviceListPaneLink(&panes_);
+    SetPtzPaneLink(&panes_);
     frame_->ShowWindow(SW_SHOW);
     PumpPending();
   }

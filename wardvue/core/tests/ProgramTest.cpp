@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 #include <string>
 
 #include "account/COperatorAccount.h"
 #include "mfc/core/TextEdge.h"
+#include "devices/list/CDeviceRecords.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
 #include "settings/SystemSettings.h"
@@ -23,6 +25,11 @@
 namespace {
 
 using namespace wardvue_program;
+
+// The control column: the inner splitter (the outer's second row) holds it as its second pane.
+HWND ControlColumn(HWND frame) {
+  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane + 1);
+}
 
 TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
   CreateDirectoryA(dir_.File("Msg_db").c_str(), nullptr);
@@ -150,6 +157,55 @@ TEST_F(WardvueProgram, ASecondStartRestoresTheMinimisedFirstAndEnds) {
   EXPECT_TRUE(second.WaitForExit(kStartMs));
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(window); }));
   EXPECT_TRUE(first.Running());
+}
+
+// The control column of a started client: the device list under the first tab, and the tabs
+// drawn below it switch to the PTZ pane, to the device groups and back.
+TEST_F(WardvueProgram, TheControlColumnsTabsSwitchBetweenTheDeviceListThePtzPaneAndTheGroups) {
+  WriteSettingsRecord("");
+  WithRecordStore(Folder(), [] {
+    ASSERT_EQ(CPublicSet::SaveToDb("gate", "dev_series=66,dev_alias=gate,ip_domain=127.0.0.1,port=81,account=admin,"
+                                           "passw=secret,tel=,video_para=,group=yard:,planrec=,alarmtime=,",
+                                   DeviceDbPath()), 1);
+  });
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  const HWND window = client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(window, nullptr);
+  const HWND column = ControlColumn(window);
+  ASSERT_NE(column, nullptr);
+  // The panes are the column's children: the device list holds its grid, the PTZ pane its
+  // left arrow, the name list is the list control.
+  HWND list = nullptr, ptz = nullptr;
+  for (HWND child = GetWindow(column, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetDlgItem(child, 292)) list = child;
+    if (GetDlgItem(child, 1045)) ptz = child;
+  }
+  const HWND names = GetDlgItem(column, 1024);
+  ASSERT_TRUE(list && ptz && names);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));
+  EXPECT_FALSE(IsWindowVisible(ptz));
+
+  // Below the first tab's content the other tabs stand at the bottom; the content's top tells
+  // whether the frame is fitted to the work area (12 higher, tabs 15 lower).
+  RECT area{}, shown{};
+  GetClientRect(column, &area);
+  GetWindowRect(list, &shown);
+  MapWindowPoints(nullptr, column, reinterpret_cast<POINT*>(&shown), 2);
+  const int below = area.bottom + (shown.top == 128 ? 15 : 0) - 268;
+  auto clickTab = [&](int tab, bool atBottom) {
+    const LPARAM at = MAKELPARAM(140, 114 + 25 * tab + (atBottom ? below : 0));
+    PostMessageW(column, WM_MOUSEMOVE, 0, at);
+    PostMessageW(column, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  };
+  clickTab(2, true);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(ptz) && !IsWindowVisible(list); }));
+  clickTab(3, true);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(names) && !IsWindowVisible(ptz); }));
+  EXPECT_EQ(SendMessageW(names, LVM_GETITEMCOUNT, 0, 0), 1) << "the one group";
+  clickTab(0, false);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) && !IsWindowVisible(names); }));
+  client.End();
 }
 
 // Every close request from another process takes the frame's path: the question first.

@@ -17,6 +17,7 @@
 #include "res/panes_ids.h"
 #include "support/TempDir.h"
 #include "support/TestWindow.h"
+#include "settings/IniSettings.h"
 #include "support/WindowDriver.h"
 
 namespace {
@@ -32,6 +33,12 @@ bool DescribeWindow(CVideoPane* pane, PtzWindowFacts* facts) {
   *facts = g_facts;
   return true;
 }
+
+// The window's auto-scan as the wall keeps it: whether a start is allowed, and the ends asked.
+bool g_scanAsked = false;
+int g_scanEnds = 0;
+bool BeginScan(CVideoPane* pane, unsigned) { return pane == kWindow && g_scanAsked; }
+void EndScan(CVideoPane* pane) { g_scanEnds += pane == kWindow; }
 
 class PresetMask : public IDeviceListPaneLink {
  public:
@@ -60,7 +67,11 @@ class PtzPane : public ::testing::Test {
     SetDeviceListPaneLink(&presets_);
     PtzWallHooks hooks;
     hooks.describe = &DescribeWindow;
+    hooks.beginAutoScan = &BeginScan;
+    hooks.endAutoScan = &EndScan;
     SetPtzWallHooks(hooks);
+    g_scanAsked = false;
+    g_scanEnds = 0;
   }
   void TearDown() override {
     SetPtzWallHooks(PtzWallHooks());
@@ -146,6 +157,24 @@ TEST_F(PtzPane, PresetsAreSetKeptAndCalledOnlyWhenSet) {
   pane_.SendMessage(UM_BUTTON_UP, 0, 0x20001);
   EXPECT_EQ((std::vector<std::string>{"command=33", "command=32"}), Commands());
   EXPECT_EQ(1u << 3, presets_.mask);
+}
+
+// Command 1071 starts a scan only for a window that asks for one (a B camera takes the start
+// as its patrol code 28); a stop ends the window's scan while the auto cruise setting is on.
+TEST_F(PtzPane, AutoScanStartsOnlyWhenTheWindowAsksAndAStopEndsIt) {
+  OpenPane("0");
+  pane_.SendMessage(WM_COMMAND, ID_PTZ_AUTO_SCAN, 0);
+  EXPECT_TRUE(Commands().empty());
+  g_scanAsked = true;
+  pane_.SendMessage(WM_COMMAND, ID_PTZ_AUTO_SCAN, 0);
+  EXPECT_EQ((std::vector<std::string>{"command=28"}), Commands());
+
+  pane_.StopMove();
+  EXPECT_EQ(g_scanEnds, 0) << "auto cruise is off";
+  g_autoCruise = true;
+  pane_.StopMove();
+  g_autoCruise = false;
+  EXPECT_EQ(g_scanEnds, 1);
 }
 
 TEST_F(PtzPane, ControlsFollowSeriesAccountAndModelCode) {

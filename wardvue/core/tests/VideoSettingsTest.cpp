@@ -7,10 +7,13 @@
 #include <string>
 
 #include "PaneFixtures.h"
+#include "mfc/core/TextEdge.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
 #include "panes/CVideoBPage.h"
+#include "panes/CVideoDisplayPage.h"
+#include "panes/CVideoEncodePage.h"
 #include "panes/CVideoOsdPage.h"
 #include "panes/CVideoSettingsDialog.h"
 #include "panes/PtzWindowLink.h"
@@ -28,6 +31,15 @@ CVideoPane* const kWindowA = reinterpret_cast<CVideoPane*>(static_cast<uintptr_t
 CVideoPane* const kWindowB = reinterpret_cast<CVideoPane*>(static_cast<uintptr_t>(0xB0));
 PtzWindowFacts g_a;
 PtzWindowFacts g_b;
+
+// The wall's motion-area switch of each window.
+int g_motionA = 0;
+int g_motionB = 0;
+bool MotionAreaShown(CVideoPane* pane, int* shown) {
+  *shown = pane == kWindowA ? g_motionA : g_motionB;
+  return true;
+}
+void ShowMotionArea(CVideoPane* pane, int shown) { (pane == kWindowA ? g_motionA : g_motionB) = shown; }
 
 bool DescribeWindow(CVideoPane* pane, PtzWindowFacts* facts) {
   if (pane == kWindowA) *facts = g_a;
@@ -63,7 +75,10 @@ class VideoSettings : public ::testing::Test {
     CPublicSet::m_pdbMutex = &locks_;
     PtzWallHooks hooks;
     hooks.describe = &DescribeWindow;
+    hooks.motionAreaShown = &MotionAreaShown;
+    hooks.showMotionArea = &ShowMotionArea;
     SetPtzWallHooks(hooks);
+    g_motionA = g_motionB = 0;
     g_a = Window('H', 0, "a");
     g_b = Window('B', 0, "b");
   }
@@ -239,6 +254,120 @@ TEST_F(VideoSettings, QPageShowsAndTakesEnvironmentResolutionAndQuality) {
   EXPECT_EQ(2, encoder.stream0.encoderValue3);
   EXPECT_EQ(0, encoder.stream0.encoderValue2);
   EXPECT_EQ(1, encoder.stream0.resolution);
+}
+
+// Page 395 offers what the window's model variant has and maps the stored resolution index to
+// its item and back; a box left without a choice keeps the loaded value.
+TEST_F(VideoSettings, EncoderPageFollowsTheVariantAndKeepsWhatWasNotChosen) {
+  auto combo = [&](int id) { return Item(pane_.GetPage(CVideoSettingsDialog::kEncodePage)->m_hWnd, id); };
+  auto items = [&](int id) {
+    std::string texts;
+    for (int i = 0; i < SendMessageW(combo(id), CB_GETCOUNT, 0, 0); ++i) {
+      wchar_t text[32] = {};
+      SendMessageW(combo(id), CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      texts += AfxUtf8(text).Str() + ";";
+    }
+    return texts;
+  };
+  struct Case {
+    char series;
+    const char* code;
+    int storedIndex;
+    const char* resolutions;
+    int shownItem;
+    bool frequencyShown;
+    bool bitRateEnabled;
+    int firstBitRate;
+    int appliedIndex;  // after choosing the first item
+  } const cases[] = {
+      {'H', "C1F1S3Z3N1P0L0V0", 0, "1280X720;640X360;320X180;", 2, true, true, 512, 6},
+      {'H', "C1F1S2Z3N1P0L0V0", 4, "D1;CIF;QCIF;", 1, false, true, 128, 3},
+      {'H', "", 2, "640X480;320X240;160X120;", 2, true, true, 128, 0},
+      {'C', "C1F1S7Z3N1P0L0V0", 7, "1280X720;640X360;320X180;", 1, false, false, 512, 6},
+  };
+  OpenPane(kWindowA);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    g_b = Window(c.series, 0, "b");
+    g_b.model.SetCode(c.code);
+    pane_.SetCurrentWindow(kWindowB);
+    tagCFG_ENC_ATTR_S& encoder = pane_.Encoder();
+    encoder.stream0 = {c.storedIndex, 2048, 25, 0};
+    encoder.powerFrequency = 60;
+    pane_.GetPage(CVideoSettingsDialog::kEncodePage)->ShowValues();
+    pane_.SelectTab(1);
+    ASSERT_EQ(pane_.GetPage(CVideoSettingsDialog::kEncodePage), pane_.GetShownPage());
+
+    EXPECT_EQ(items(IDC_ENC_RESOLUTION), c.resolutions);
+    EXPECT_EQ(SendMessageW(combo(IDC_ENC_RESOLUTION), CB_GETCURSEL, 0, 0), c.shownItem);
+    EXPECT_EQ(IsWindowVisible(combo(IDC_ENC_FREQUENCY)) != FALSE, c.frequencyShown);
+    EXPECT_EQ(IsWindowEnabled(combo(IDC_ENC_BIT_RATE)) != FALSE, c.bitRateEnabled);
+    EXPECT_EQ(items(IDC_ENC_BIT_RATE).substr(0, items(IDC_ENC_BIT_RATE).find(';')), std::to_string(c.firstBitRate));
+    EXPECT_EQ(GetText(combo(IDC_ENC_BIT_RATE)), "2048");
+    EXPECT_EQ(GetText(combo(IDC_ENC_FRAME_RATE)), "25");
+    EXPECT_EQ(GetText(combo(IDC_ENC_FREQUENCY)), "60");
+    EXPECT_FALSE(IsWindowVisible(combo(IDC_ENC_NIGHT_VISION)));
+
+    // Nothing chosen: the stored index stays; the first item gives the variant's index.
+    SendMessageW(combo(IDC_ENC_RESOLUTION), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetText(combo(IDC_ENC_BIT_RATE), "fast");
+    SetText(combo(IDC_ENC_FRAME_RATE), "12");
+    ClickButton(combo(IDC_ENC_APPLY));
+    EXPECT_EQ(encoder.stream0.resolution, c.storedIndex);
+    EXPECT_EQ(encoder.stream0.encoderValue2, 2048) << "a bit rate that is no number";
+    EXPECT_EQ(encoder.stream0.encoderValue3, 12);
+    SendMessageW(combo(IDC_ENC_RESOLUTION), CB_SETCURSEL, 0, 0);
+    ClickButton(combo(IDC_ENC_APPLY));
+    EXPECT_EQ(encoder.stream0.resolution, c.appliedIndex);
+  }
+}
+
+// Page 396 shows the records and the wall's switch, changes them at once for an administrator
+// and hides flip and mirror where the model has none.
+TEST_F(VideoSettings, DisplayPageChangesTheRecordsAndTheWallsSwitchForAnAdministrator) {
+  g_a.model.SetCode("C1F1S3Z3N1P0L0V0");
+  g_motionA = 1;
+  OpenPane(kWindowA);
+  pane_.Video().flip = 1;
+  pane_.Encoder().showName = 1;
+  CVideoSettingsPage* display = pane_.GetPage(CVideoSettingsDialog::kDisplayPage);
+  display->ShowValues();
+  auto box = [&](int id) { return Item(display->m_hWnd, id); };
+  auto checked = [&](int id) { return SendMessageW(box(id), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+  EXPECT_TRUE(checked(IDC_DISPLAY_FLIP));
+  EXPECT_FALSE(checked(IDC_DISPLAY_MIRROR));
+  EXPECT_FALSE(checked(IDC_DISPLAY_TIME));
+  EXPECT_TRUE(checked(IDC_DISPLAY_NAME));
+  EXPECT_TRUE(checked(IDC_DISPLAY_MOTION_AREA));
+
+  ClickButton(box(IDC_DISPLAY_FLIP));
+  ClickButton(box(IDC_DISPLAY_TIME));
+  ClickButton(box(IDC_DISPLAY_MOTION_AREA));
+  EXPECT_EQ(pane_.Video().flip, 0);
+  EXPECT_EQ(pane_.Encoder().showTime, 1);
+  EXPECT_EQ(g_motionA, 0);
+  EXPECT_EQ(g_motionB, 0);
+
+  struct Case {
+    const char* account;
+    const char* code;
+    bool enabled;
+    bool flipShown;
+  } const cases[] = {{"admin", "C1F1S2Z3N1P0L0V0", true, false},
+                     {"user", "C1F1S3Z3N1P0L0V0", false, true},
+                     {"admin", "", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.account + std::string(" ") + c.code);
+    g_b = Window('H', 0, "b");
+    g_b.account = c.account;
+    g_b.model.SetCode(c.code);
+    pane_.SetCurrentWindow(kWindowB);
+    EXPECT_EQ(IsWindowEnabled(box(IDC_DISPLAY_MOTION_AREA)) != FALSE, c.enabled);
+    EXPECT_EQ(IsWindowEnabled(box(IDC_DISPLAY_TIME)) != FALSE, c.enabled);
+    pane_.SelectTab(2);
+    EXPECT_EQ(IsWindowVisible(box(IDC_DISPLAY_FLIP)) != FALSE, c.flipShown);
+    EXPECT_EQ(IsWindowVisible(box(IDC_DISPLAY_MIRROR)) != FALSE, c.flipShown);
+  }
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ class IDeviceDialogs {
   virtual void AlarmLog(HWND owner, const char* alias) = 0;
   // IDOK when the settings were saved.
   virtual INT_PTR SystemSettings(HWND owner) = 0;
+  // The schedule manager for record (kind 4) or alarm (kind 5) schedules; nothing until the
+  // catalogue offers it.
+  virtual void ScheduleManager(HWND /*owner*/, int /*kind*/) {}
 
  protected:
   ~IDeviceDialogs() = default;

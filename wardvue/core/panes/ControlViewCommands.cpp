@@ -1,0 +1,118 @@
+// The control view's tool bar commands and the name list's double click: the device list pane
+// does the work on devices and groups, the catalogue's dialogs edit schedules, and a deleted
+// schedule leaves the schedule file and the schedule tables here.
+#include <cstdlib>
+
+#include "devices/list/CDeviceListPane.h"
+#include "devices/list/CDeviceRecords.h"
+#include "devices/list/DeviceWall.h"
+#include "devices/schedules/ScheduleTableLock.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panes/CMyControlView.h"
+
+namespace {
+
+// Whether a record of the schedule file belongs to the list's kind: record schedules are every
+// record but the alarm ones (type 1), alarm schedules every record but the record ones (type 0).
+bool BelongsToKind(const char* value, int kind) {
+  const int type = std::atoi(CPublicSet::GetFieldValue("m_type", value));
+  return kind == CMyControlView::kRecordScheduleList ? type != 1 : type != 0;
+}
+
+}  // namespace
+
+void CMyControlView::OnAddDevice() {
+  if (!m_deviceList) return;
+  m_deviceList->OnAddDevice();
+  RefillNameList();
+}
+
+void CMyControlView::OnSearchDevices() {
+  if (!m_deviceList) return;
+  m_deviceList->OnSearchDevices();
+  RefillNameList();
+}
+
+void CMyControlView::OnModifyDevice() {
+  if (!m_deviceList) return;
+  m_deviceList->OnModifyDevice();
+  RefillNameList();
+}
+
+void CMyControlView::OnDeleteDevices() {
+  if (m_deviceList) m_deviceList->OnDeleteSelected();
+}
+
+void CMyControlView::OnStartDevices() {
+  if (m_deviceList) m_deviceList->StartSelectedDevices();
+}
+
+void CMyControlView::OnStopDevices() {
+  if (m_deviceList) m_deviceList->StopSelectedDevices();
+}
+
+void CMyControlView::OnGroupDialog() {
+  if (!m_deviceList) return;
+  if (DeviceDialogs()) DeviceDialogs()->DeviceGroups(m_deviceList->m_hWnd);
+  m_listKind = kGroupList;
+  RefillNameList();
+}
+
+void CMyControlView::OnGroupCycle() {
+  if (m_deviceList) m_deviceList->StartGroupCycle();
+}
+
+void CMyControlView::OnStopAll() {
+  if (m_deviceList) m_deviceList->StopAll(FALSE);
+}
+
+void CMyControlView::OnScheduleManager() {
+  if (DeviceDialogs()) DeviceDialogs()->ScheduleManager(m_hWnd, m_listKind);
+  RefillNameList();
+}
+
+void CMyControlView::OnEditSchedule() {
+  const int row = m_nameList.GetSafeHwnd() ? m_nameList.GetSelectionMark() : -1;
+  if (row < 0 || !DeviceDialogs()) return;
+  const CString name = m_nameList.GetItemText(row, 1);
+  if (name.IsEmpty()) return;
+  DeviceDialogs()->DeviceEdit(m_hWnd, IDeviceDialogs::kModify, name,
+                              m_listKind == kAlarmScheduleList ? IDeviceDialogs::kAlarmPage : IDeviceDialogs::kRecordPage);
+}
+
+std::vector<CString> CMyControlView::SelectedNames() const {
+  std::vector<CString> names;
+  if (!m_nameList.GetSafeHwnd()) return names;
+  for (int row = m_nameList.GetNextItem(-1, LVNI_SELECTED); row >= 0;
+       row = m_nameList.GetNextItem(row, LVNI_SELECTED)) {
+    const CString name = m_nameList.GetItemText(row, 1);
+    if (!name.IsEmpty()) names.push_back(name);
+  }
+  return names;
+}
+
+// Each named schedule of the list's kind leaves the schedule file and its table; the other
+// kind's records of the same name stay.
+void CMyControlView::OnDeleteSchedules() {
+  if (m_listKind != kRecordScheduleList && m_listKind != kAlarmScheduleList) return;
+  const CString path = ScheduleDbPath();
+  for (const CString& name : SelectedNames()) {
+    const int highest = CPublicSet::GetDbCount(name, path);
+    for (int n = 0; n <= highest; ++n) {
+      const char* value = CPublicSet::GetValueIndex(name, n, path);
+      if (value && BelongsToKind(value, m_listKind)) CPublicSet::DelValueIndex(name, path, n);
+    }
+    ScheduleTableLock lock;
+    CPublicSet::SchReset(m_listKind == kAlarmScheduleList ? 1 : 0, name);
+  }
+  RefillNameList();
+}
+
+void CMyControlView::OnListDoubleClick(NMHDR*, LRESULT* result) {
+  *result = 0;
+  if (m_listKind != kGroupList || !m_deviceList) return;
+  const int row = m_nameList.GetSelectionMark();
+  if (row < 0) return;
+  const CString group = m_nameList.GetItemText(row, 1);
+  if (!group.IsEmpty()) m_deviceList->StartAllDevices(group);
+}
