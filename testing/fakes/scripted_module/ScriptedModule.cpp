@@ -7,6 +7,7 @@
 // (ScriptedModule.h).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +44,9 @@ int g_rateA = 0;
 int g_rateB = 0;
 std::map<LoginHandle, Session> g_sessions;
 LoginHandle g_lastHandle = 0;
+// The model code the identity record reports, and the config records as last set (by type).
+std::string g_modelCode = "C1F1S0Z0N1P0L0V0";
+std::map<unsigned, std::vector<char>> g_configs;
 
 int ResultOf(const char* call, int fallback) {
   std::lock_guard<std::mutex> hold(g_lock);
@@ -191,14 +195,49 @@ class ScriptedModule : public CDeviceModule {
     Log("InputDrawData %u %d %d", handle, count, kind);
     return 1;
   }
+  int PTZControl(LoginHandle handle, unsigned command, unsigned speed) override {
+    Log("PTZControl %u %u %u", handle, command, speed);
+    return 1;
+  }
+  // The identity record with the scripted model code; the video and encoder records of types
+  // 1, 2, 4, 5, 8 and 9 as last set (zeros before).
   int GetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) override {
     Log("GetConfig %u %u %u", handle, type, size);
-    if (type != CFG_DEVICE_IDENTITY || size < sizeof(DeviceIdentity) || !record) return 0;
-    DeviceIdentity identity = {};
-    std::strcpy(identity.modelCode, "C1F1S0Z0N1P0L0V0");
-    std::strcpy(identity.brand, kDeviceBrandWord);
-    std::memcpy(record, &identity, sizeof identity);
+    if (!record) return 0;
+    if (type == CFG_DEVICE_IDENTITY) {
+      if (size < sizeof(DeviceIdentity)) return 0;
+      DeviceIdentity identity = {};
+      std::lock_guard<std::mutex> hold(g_lock);
+      std::strncpy(identity.modelCode, g_modelCode.c_str(), sizeof identity.modelCode - 1);
+      std::strcpy(identity.brand, kDeviceBrandWord);
+      std::memcpy(record, &identity, sizeof identity);
+      return 1;
+    }
+    if (!IsSettingsConfig(type) || size != RequiredConfigSize(type)) return 0;
+    std::lock_guard<std::mutex> hold(g_lock);
+    std::vector<char>& stored = g_configs[type];
+    stored.resize(size);
+    std::memcpy(record, stored.data(), size);
     return 1;
+  }
+  // Logs the record's first four numbers after the type.
+  int SetConfig(LoginHandle handle, unsigned type, void* record, unsigned size) override {
+    if (!record || !IsSettingsConfig(type) || size != RequiredConfigSize(type)) {
+      Log("SetConfig %u %u refused", handle, type);
+      return 0;
+    }
+    int32_t numbers[4] = {};
+    std::memcpy(numbers, record, std::min<size_t>(size, sizeof numbers));
+    Log("SetConfig %u %u %d %d %d %d", handle, type, numbers[0], numbers[1], numbers[2], numbers[3]);
+    std::lock_guard<std::mutex> hold(g_lock);
+    g_configs[type].assign(static_cast<char*>(record), static_cast<char*>(record) + size);
+    return 1;
+  }
+
+ private:
+  static bool IsSettingsConfig(unsigned type) {
+    return type == CFG_VIDEO_COLOR || type == CFG_VIDEO_IMAGE || type == CFG_STREAM_ENCODE || type == CFG_OSD ||
+           type == CFG_STREAM_RESOLUTION || type == CFG_POWER_FREQUENCY;
   }
 };
 
@@ -236,9 +275,16 @@ extern "C" __declspec(dllexport) void __cdecl ScriptedSetLetter(char letter) {
   g_letter = letter;
 }
 
+extern "C" __declspec(dllexport) void __cdecl ScriptedSetModelCode(const char* code) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_modelCode = code ? code : "";
+}
+
 extern "C" __declspec(dllexport) void __cdecl ScriptedReset() {
   std::lock_guard<std::mutex> hold(g_lock);
   g_letter = 'B';
+  g_modelCode = "C1F1S0Z0N1P0L0V0";
+  g_configs.clear();
   g_results.clear();
   g_states.clear();
   g_rateA = g_rateB = 0;

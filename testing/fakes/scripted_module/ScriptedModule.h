@@ -14,6 +14,8 @@ struct ScriptedModuleControl {
   unsigned(__cdecl* LastHandle)();
   int(__cdecl* RaiseEvent)(unsigned handle, int code, int value);
   int(__cdecl* RaiseAlarm)(unsigned handle, int type, void* data, int length);
+  // The model code of the identity record (reset: "C1F1S0Z0N1P0L0V0").
+  void(__cdecl* SetModelCode)(const char* code);
 
   // Loads the library at path (the one the fixture's Yardmap.ini names); false when an export
   // is missing.
@@ -28,6 +30,8 @@ struct ScriptedModuleControl {
     LastHandle = reinterpret_cast<decltype(LastHandle)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedLastHandle")));
     RaiseEvent = reinterpret_cast<decltype(RaiseEvent)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedRaiseEvent")));
     RaiseAlarm = reinterpret_cast<decltype(RaiseAlarm)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedRaiseAlarm")));
-    return SetResult && SetState && SetPlayRate && SetLetter && Reset && LastHandle && RaiseEvent && RaiseAlarm;
+    SetModelCode = reinterpret_cast<decltype(SetModelCode)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedSetModelCode")));
+    return SetResult && SetState && SetPlayRate && SetLetter && Reset && LastHandle && RaiseEvent && RaiseAlarm &&
+           SetModelCode;
   }
 };
