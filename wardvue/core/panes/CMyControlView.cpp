@@ -298,7 +298,7 @@ void CMyControlView::ShowNameListFor(int index) {
 
 void CMyControlView::RefillNameList() {
   if (m_listKind == kNoList || !m_deviceList || !m_nameList.GetSafeHwnd()) return;
-  FillNames(m_listKind);
+  m_deviceList->FillNameList(&m_nameList, m_listKind);
 }
 
 void CMyControlView::SetVideoSettingsPane(CVideoPane* window) {

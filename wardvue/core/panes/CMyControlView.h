@@ -96,8 +96,6 @@ class CMyControlView : public CNewView {
   CWnd* TabContent(int index);
   CToolBar* TabToolBar(int index);
   void ShowNameListFor(int index);
-  // Fills the name list with rows of (number, name) for a list kind.
-  void FillNames(int kind);
   // Names of column 1 of the name list's selected rows.
   std::vector<CString> SelectedNames() const;
 

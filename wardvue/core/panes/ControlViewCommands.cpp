@@ -53,7 +53,7 @@ void CMyControlView::OnStopDevices() {
 
 void CMyControlView::OnGroupDialog() {
   if (!m_deviceList) return;
-  if (DeviceDialogs()) DeviceDialogs()->DeviceGroups(m_deviceList->m_hWnd);
+  m_deviceList->ShowGroupDialog();
   m_listKind = kGroupList;
   RefillNameList();
 }

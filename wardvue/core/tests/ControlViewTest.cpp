@@ -77,6 +77,7 @@ class StartNotingWall : public IDeviceWall {
   void ClearRecordMarks(int) override {}
   void RepaintView() override {}
   void EndDrag() override {}
+  void ApplyStretchSetting() override {}
 
  private:
   std::mutex lock_;
