@@ -11,6 +11,7 @@
 #include "mfc/core/TextEdge.h"
 #include "support/ProgramDriver.h"
 #include "support/TempDir.h"
+#include "views/StartProgram.h"
 
 namespace {
 
@@ -76,18 +77,18 @@ TEST_F(LaunchTest, RecordPlayerGetsTheQuotedRecordFolder) {
   EXPECT_NE(Boxes().find(g_language.GetText("#0318") ? g_language.GetText("#0318") : "#0318"),
             std::string::npos) << Boxes();
 
-  ASSERT_TRUE(CopyFileW(AfxWide((testing_support::ThisProgramFolder() + "QivPlayerStub.exe").c_str()).c_str(),
+  ASSERT_TRUE(CopyFileW(AfxWide((testing_support::ThisProgramFolder() + "RecordPlayerStub.exe").c_str()).c_str(),
                         AfxWide(dir_.File("QivPlayer.exe").c_str()).c_str(), FALSE));
   SetStorageFolder("D:\\video files");
   ASSERT_TRUE(StartRecordPlayer(nullptr));
-  const std::string program = dir_.File("QivPlayer.exe");
-  const std::string line = "\"" + program + "\" \"D:\\video files\\Record\\\"";
+  // One argument for the folder with spaces; its closing separator doubled so the quote holds.
+  const std::string line = "\"" + dir_.File("QivPlayer.exe") + "\" \"D:\\video files\\Record\\\\\"\r\n";
   std::string written;
   ASSERT_TRUE(WaitUntil([&] {
-    written = ReadFileBytes(dir_.File("QivPlayerStub.txt"));
+    written = ReadFileBytes(dir_.File("QivPlayer.args"));
     return !written.empty();
   }));
-  EXPECT_EQ(AfxUtf8(reinterpret_cast<const wchar_t*>(written.data()), static_cast<int>(written.size() / 2)).Str(), line);
+  EXPECT_EQ(written, line);
 
   SetStorageFolder("");
   EXPECT_EQ(RecordPlayerFolder().Str(), dir_.Path() + "Record\\");

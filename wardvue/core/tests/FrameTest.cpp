@@ -389,7 +389,7 @@ TEST_F(MainFrameTest, HistoryStartsTheRecordPlayerWithTheRecordFolderUnlessItIsO
   player.DestroyWindow();
   ClickBottom(555, 10);
   ASSERT_TRUE(WaitFor([&] { return !ReadFileBytes(args).empty(); }, 60000));
-  EXPECT_EQ(ReadFileBytes(args), "\"" + records_.Dir().Path() + "QivPlayer.exe\" C:\\data\\Record\\\r\n");
+  EXPECT_EQ(ReadFileBytes(args), "\"" + records_.Dir().Path() + "QivPlayer.exe\" \"C:\\data\\Record\\\\\"\r\n");
 }
 
 TEST_F(MainFrameTest, TheDockedPanelTogglesAndTheTitleMinimisesToTheTrayIcon) {

@@ -1,25 +1,29 @@
 #include "views/StartProgram.h"
 
-#include <windows.h>
-
 #include <string>
 
 #include "app/AppGlobals.h"
 #include "app/AppHelpers.h"
 #include "app/ClientMessageBox.h"
+#include "devices/storage/StorageSpace.h"
 #include "mfc/core/TextEdge.h"
-#include "settings/SystemSettings.h"
 
-void StartProgram(const char* fileName, bool skipWhenOpen) {
+CString RecordPlayerFolder() { return RecordFolder(StorageFolder()) + "\\"; }
+
+CString RecordPlayerCommandLine(const CString& program, const CString& recordFolder) {
+  CString folder = recordFolder;
+  if (!folder.IsEmpty() && folder[folder.GetLength() - 1] == '\\') folder += '\\';
+  return CString("\"") + program + "\" \"" + folder + "\"";
+}
+
+bool StartProgram(const char* fileName, bool skipWhenOpen, HWND owner) {
   const CString file(fileName);
   const int dot = file.Find('.');
   const CString title = dot >= 0 ? file.Left(dot) : file;
-  if (skipWhenOpen && FindWindowW(nullptr, AfxWide(title).c_str())) return;
+  if (skipWhenOpen && FindWindowW(nullptr, AfxWide(title).c_str())) return false;
 
   const CString path = g_appDir + file;
-  // The record folder: the storage folder with one separator (or the program folder), "Record\".
-  const CString commandLine = CString("\"") + path + "\" " + RecordFolder(g_settings.file_path) + "\\";
-  std::wstring command = AfxWide(commandLine);
+  std::wstring command = AfxWide(RecordPlayerCommandLine(path, RecordPlayerFolder()));
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -27,12 +31,13 @@ void StartProgram(const char* fileName, bool skipWhenOpen) {
                      nullptr, &startup, &process)) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return;
+    return true;
   }
   const DWORD error = GetLastError();
   if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
     const char* text = g_language.GetText("#0318");
     const char* caption = g_language.GetText("#0157");
-    ClientMessageBox(nullptr, text ? text : "#0318", caption ? caption : "", MB_OK | MB_ICONINFORMATION);
+    ClientMessageBox(owner, text ? text : "#0318", caption ? caption : "", MB_OK | MB_ICONINFORMATION);
   }
+  return false;
 }

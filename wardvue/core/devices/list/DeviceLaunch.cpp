@@ -3,15 +3,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "app/AppGlobals.h"
 #include "app/ClientMessageBox.h"
-#include "devices/storage/StorageSpace.h"
 #include "helpers/ClientHelpers.h"
 #include "mfc/core/CStringArray.h"
-#include "mfc/core/TextEdge.h"
 #include "seams/Launcher.h"
+#include "views/StartProgram.h"
 
 namespace {
 
@@ -76,40 +74,4 @@ void OpenDeviceWebPage(HWND owner, const char* address, int port) {
                    g_language.GetText("#0157") ? g_language.GetText("#0157") : "", MB_OK);
 }
 
-CString RecordPlayerFolder() {
-  CString folder = StorageFolder();
-  if (folder.IsEmpty()) return g_appDir + "Record\\";
-  if (folder[folder.GetLength() - 1] != '\\') folder += '\\';
-  return folder + "Record\\";
-}
-
-CString RecordPlayerCommandLine(const CString& program, const CString& recordFolder) {
-  return CString("\"") + program + "\" \"" + recordFolder + "\"";
-}
-
-namespace {
-
-// The program's full path as the application, so no other program of a similar name starts.
-bool StartProgram(const CString& program, const CString& commandLine) {
-  std::wstring line = AfxWide(commandLine);
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessW(AfxWide(program).c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process))
-    return false;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
-}
-
-}  // namespace
-
-bool StartRecordPlayer(HWND owner) {
-  const CString program = g_appDir + "QivPlayer.exe";
-  if (GetFileAttributesW(AfxWide(program).c_str()) != INVALID_FILE_ATTRIBUTES &&
-      StartProgram(program, RecordPlayerCommandLine(program, RecordPlayerFolder())))
-    return true;
-  KeyMessageBox(owner, "#0318", "#0157", MB_OK | MB_ICONINFORMATION);
-  return false;
-}
+bool StartRecordPlayer(HWND owner) { return StartProgram("QivPlayer.exe", false, owner); }

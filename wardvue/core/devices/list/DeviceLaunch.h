@@ -12,12 +12,7 @@ bool BuildDeviceWebUrl(const char* address, int port, CString* url);
 // Opens the URL with the shell; anything else is refused with a box naming the address.
 void OpenDeviceWebPage(HWND owner, const char* address, int port);
 
-// The record folder the record player is started with: the storage folder (or the program
-// folder) with "Record\" after its separator.
-CString RecordPlayerFolder();
-// "\"<program folder>QivPlayer.exe\" \"<record folder>\"".
-CString RecordPlayerCommandLine(const CString& program, const CString& recordFolder);
-// Starts "<program folder>QivPlayer.exe"; every failure shows "#0318".
+// Starts "<program folder>QivPlayer.exe" even when one is open; a missing program shows "#0318".
 bool StartRecordPlayer(HWND owner);
 
 // A box with the texts of two language keys (text after prefix); the box's answer.
