@@ -1,31 +1,15 @@
 #include "app/PlayerLang.h"
 
-#include <windows.h>
-
-#include <string>
-
 #include "mfc/core/TextEdge.h"
+#include "text/ProgramFolder.h"
 
 CPlayerLang g_playerLang;
 
-namespace {
-
-CString FolderOfProgram() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path, length);
-  const size_t slash = folder.find_last_of(L"\\/");
-  folder = slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash + 1);
-  return AfxUtf8(folder.c_str());
-}
-
-}  // namespace
-
-CPlayerLang::CPlayerLang() : m_programFolder(FolderOfProgram()) {}
+CPlayerLang::CPlayerLang() : m_programFolder(CString(wvtext::ProgramFolder().c_str())) {}
 
 void CPlayerLang::SetLanguage(int language) {
   m_language = language;
-  if (m_programFolder.IsEmpty()) m_programFolder = FolderOfProgram();
+  if (m_programFolder.IsEmpty()) m_programFolder = CString(wvtext::ProgramFolder().c_str());
 }
 
 void CPlayerLang::SetProgramFolder(const char* folder) {
