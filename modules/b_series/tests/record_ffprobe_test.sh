@@ -2,11 +2,12 @@
 # Records sample AVIs and a snapshot under Wine, then has ffprobe, ffmpeg and identify read them.
 set -eu
 sample=$1 check=$2
+check_name=bseries_record_ffprobe
 root=$(cd "$(dirname "$0")/../../.." && pwd)
+. "$root/testing/host/recording-checks.sh"
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
-windows_path() { echo "Z:$1" | tr / '\\'; }
 
-"$root/scripts/wine-run" "$sample" "$(windows_path "$dir")"
+run_sample "$sample" "$(windows_path "$dir")"
 # 5 s at 25 fps: the picture that passes 5 s is the 126th and last; one sound packet each.
 sh "$check" "$dir/live25.avi" 25 126 8000
 # A 30 fps camera is recorded at 25 (not slower); 2 s of pictures 33 ms apart: 61.
@@ -19,6 +20,5 @@ sh "$check" "$second" 10 8 ""
 size=$(ffprobe -v error -select_streams v -show_entries stream=width,height -of csv=p=0 "$second")
 [ "$size" = "160,120" ] || { echo "continuation file is $size, wanted 160,120" >&2; exit 1; }
 
-snap=$(identify -format '%m %w %h' "$dir/snap.jpg")
-[ "$snap" = "JPEG 160 120" ] || { echo "snapshot is '$snap', wanted 'JPEG 160 120'" >&2; exit 1; }
-echo "bseries_record_ffprobe: ok"
+check_picture "$dir/snap.jpg" "JPEG 160 120"
+echo "$check_name: ok"
