@@ -90,7 +90,10 @@ TEST_F(Recording, TooLittleFreeSpaceRefusesAStartAndEndsARecordingWithRecordFail
   SetEnvironmentVariableA("WARDVUE_SEAM_RECORD_SPACE_CHECK_MS", "200");
   std::string path = dir_.File("short.avi");
   ASSERT_EQ(Qiv_StartRecord(handle, &path[0], 0, 0, 60), 1);
-  Sleep(500);
+  // Pictures are in the file (past its header and the writer's 4 KB buffer) before the disk
+  // runs short: a busy machine may take longer than any fixed pause to write the first.
+  const size_t started = testing_support::ReadFileBytes(path).size();
+  ASSERT_TRUE(WaitUntil([&] { return testing_support::ReadFileBytes(path).size() > started + 4096; }));
   SetEnvironmentVariableA("WARDVUE_SEAM_RECORD_MIN_FREE_MIB", "999999999999");
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECORD_FAILED, 1));
   EXPECT_EQ(log_.CountOf(DEV_EVENT_RECORD_DONE), 0u);
