@@ -375,7 +375,11 @@ TEST_F(MainFrameTest, BottomBarCommandsReachThePanesTheSettingsAndFullScreen) {
 
 TEST_F(MainFrameTest, HistoryStartsTheRecordPlayerWithTheRecordFolderUnlessItIsOpen) {
   const std::string args = records_.Dir().File("QivPlayer.args");
+  // The button looks for any record player window on the desktop, and the record player's own
+  // tests open theirs beside this one: wait until none is open.
+  const auto noRecordPlayerOpen = [] { return FindWindowA(nullptr, "QivPlayer") == nullptr; };
   // Missing program: said so.
+  ASSERT_TRUE(WaitFor(noRecordPlayerOpen, 120000));
   ClickBottom(555, 10);
   EXPECT_NE(Boxes().find("The video player cannot be found."), std::string::npos) << Boxes();
 
@@ -387,6 +391,7 @@ TEST_F(MainFrameTest, HistoryStartsTheRecordPlayerWithTheRecordFolderUnlessItIsO
   ASSERT_TRUE(player.CreateEx(0, AfxRegisterWndClass(0), "QivPlayer", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
   ClickBottom(555, 10);
   player.DestroyWindow();
+  ASSERT_TRUE(WaitFor(noRecordPlayerOpen, 120000));
   ClickBottom(555, 10);
   ASSERT_TRUE(WaitFor([&] { return !ReadFileBytes(args).empty(); }, 60000));
   EXPECT_EQ(ReadFileBytes(args), "\"" + records_.Dir().Path() + "QivPlayer.exe\" \"C:\\data\\Record\\\\\"\r\n");
