@@ -7,8 +7,8 @@
 #include "mfc/gdi/CBitmap.h"
 #include "mfc/gdi/CClientDC.h"
 #include "panelkit/skin/CButtonRect.h"
-#include "panes/CPtzPane.h"
-#include "panes/CVideoSettingsDialog.h"
+#include "panes/ptz/CPtzPane.h"
+#include "panes/videosettings/CVideoSettingsDialog.h"
 #include "panes/PaneLinks.h"
 #include "res/resource.h"
 

@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-#include "panes/CModelCode.h"
-#include "panes/CVideoPara.h"
-#include "panes/PtzCommands.h"
-#include "panes/VideoSettingsValues.h"
+#include "panes/ptz/CModelCode.h"
+#include "panes/videosettings/CVideoPara.h"
+#include "panes/ptz/PtzCommands.h"
+#include "panes/videosettings/VideoSettingsValues.h"
 
 namespace {
 
