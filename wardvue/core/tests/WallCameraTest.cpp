@@ -1,0 +1,126 @@
+// The wall with the B-series module against the fake B-series camera: the live picture in its
+// cell, a motion alarm that snaps and logs once within its hold, the record button's file, and
+// a dropped video that reconnects.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "FakeBCamera.h"
+#include "WallHost.h"
+#include "devices/schedules/CSchTime.h"
+#include "panelkit/records/CPublicSet.h"
+#include "panelkit/records/CTRXM_SDKSet.h"
+#include "settings/SystemSettings.h"
+#include "support/WindowCapture.h"
+#include "wall/CAlarmLogWriter.h"
+
+namespace wall_test {
+namespace {
+
+std::vector<std::string> FilesIn(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  return names;
+}
+
+class WallCameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host_.Ready());
+    ASSERT_TRUE(camera_.Listening());
+    unsigned char rates[4] = {3, 6, 10, 0};
+    char address[] = "239.255.255.250";
+    CTRXM_SDKSet::Init(address, 8002, 10, rates);
+    device_ = host_.Devices().Add("gate", 'B', "127.0.0.1", camera_.Port());
+    pane_ = host_.StartDevice(device_);
+    ASSERT_TRUE(pane_ && pane_->m_playing) << host_.Boxes();
+  }
+  void TearDown() override {
+    host_.Destroy();
+    CTRXM_SDKSet::Cleanup(0);
+  }
+
+  fakes::FakeBCamera camera_;
+  WallHost host_{"B", "B_QivSDK.dll", 4, 640, 480};
+  _stDEVINFO* device_ = nullptr;
+  CVideoPane* pane_ = nullptr;
+};
+
+TEST_F(WallCameraTest, TheLivePictureShowsInItsCell) {
+  EXPECT_TRUE(host_.WaitFor([&] {
+    const testing_support::Capture picture = testing_support::CaptureWindow(pane_->SurfaceWindow());
+    return picture.width > 0 && picture.MeanOf(0, 0, picture.width, picture.height) != 0;
+  }));
+  EXPECT_EQ(pane_->GetState(), CVideoPane::kPlaying);
+}
+
+TEST_F(WallCameraTest, AMotionAlarmUnderItsScheduleSnapsAndLogsOnceWithinTheHold) {
+  CSchTime always;
+  always.SetTriggers(CSchTime::kTriggerMotion);
+  always.SetActions(CSchTime::kSnapshot);
+  always.SetAllTime(1);
+  ASSERT_EQ(always.GetActions(), 0x4A);
+  ASSERT_TRUE(CPublicSet::InsertSchData("always", always.ToDouble(), 1));
+  std::snprintf(device_->alarmSchedules, sizeof device_->alarmSchedules, "%s", "always:");
+  g_alarmHoldTime = 60;
+  g_settings.sch_alaCFreq = 1;
+  const std::string snaps = host_.Folder() + "\\Snap\\gate\\";
+  camera_.SendAlarm(1);
+  ASSERT_TRUE(host_.WaitFor([&] { return FilesIn(snaps + "A*_1.jpg").size() == 1; }));
+  const std::string name = FilesIn(snaps + "A*_1.jpg")[0];
+  const std::string picture = ReadText(snaps + name);
+  ASSERT_GT(picture.size(), 100u);
+  EXPECT_EQ(picture.substr(0, 2), "\xFF\xD8") << "a JPEG picture";
+  const CString log = CAlarmLogWriter::LogPath();
+  ASSERT_TRUE(host_.WaitFor([&] { return CPublicSet::GetDbCount("gate", log) == 1; }));
+  const std::string line = CPublicSet::GetValueIndex("gate", 1, log);
+  EXPECT_NE(line.find("capDoc=" + name + ";,recDoc=,"), std::string::npos) << line;
+  EXPECT_NE(line.find("proce_type=2,"), std::string::npos) << line;
+  // The module lets one alarm through every two seconds; the client's hold swallows the next.
+  Sleep(2500);
+  camera_.SendAlarm(1);
+  Sleep(7000);
+  testing_support::PumpPending();
+  EXPECT_EQ(FilesIn(snaps + "A*.jpg").size(), 1u);
+  EXPECT_EQ(CPublicSet::GetDbCount("gate", log), 1);
+}
+
+TEST_F(WallCameraTest, TheRecordButtonWritesAFileAndShowsTheRecordingIcon) {
+  RECT bar;
+  pane_->GetRegionBox(2, bar);
+  const LPARAM onRecord = MAKELPARAM(bar.right - 10, bar.top + 8);
+  SendMessageA(host_.ViewWindow(), WM_LBUTTONDOWN, MK_LBUTTON, onRecord);
+  SendMessageA(host_.ViewWindow(), WM_LBUTTONUP, 0, onRecord);
+  EXPECT_EQ(pane_->IsRecording(), 1);
+  EXPECT_EQ(pane_->m_recordKind, CVideoPane::kManualRecord);
+  Sleep(3000);
+  SendMessageA(host_.ViewWindow(), WM_LBUTTONDOWN, MK_LBUTTON, onRecord);
+  SendMessageA(host_.ViewWindow(), WM_LBUTTONUP, 0, onRecord);
+  EXPECT_EQ(pane_->IsRecording(), 0);
+  const std::string folder = host_.Folder() + "\\Record\\gate\\";
+  std::vector<std::string> files;
+  ASSERT_TRUE(host_.WaitFor([&] { return (files = FilesIn(folder + "M*.avi")).size() == 1; })) << folder;
+  const std::string avi = ReadText(folder + files[0]);
+  ASSERT_GT(avi.size(), 1000u);
+  EXPECT_EQ(avi.substr(0, 4), "RIFF");
+  EXPECT_EQ(avi.substr(8, 4), "AVI ");
+}
+
+TEST_F(WallCameraTest, ADroppedVideoShowsReconnectingAndThenPlaysAgain) {
+  camera_.DropVideo();
+  ASSERT_TRUE(host_.WaitFor([&] { return pane_->GetState() == CVideoPane::kReconnecting; }));
+  pane_->UpdateStateText();
+  EXPECT_STREQ(pane_->GetStatusText(), "Reconnecting...");
+  ASSERT_TRUE(host_.WaitFor([&] { return pane_->GetState() == CVideoPane::kPlaying; }, 60000));
+  EXPECT_TRUE(pane_->m_playing);
+}
+
+}  // namespace
+}  // namespace wall_test

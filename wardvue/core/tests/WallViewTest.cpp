@@ -1,0 +1,208 @@
+// The video view driven as a user drives it, on the scripted module: swapping windows, dropping
+// a device, keys against the PTZ pane, rate texts, the preset cruise, and the relay start of an
+// H-series device.
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "FakeRelayServer.h"
+#include "WallHost.h"
+#include "settings/IniSettings.h"
+
+namespace wall_test {
+namespace {
+
+std::string ModuleLog() { return ReadText(TestFolder() + "ScriptedModule.log"); }
+void ClearModuleLog() { DeleteFileA((TestFolder() + "ScriptedModule.log").c_str()); }
+
+POINT Centre(CVideoPane* pane) {
+  RECT video;
+  pane->GetRegionBox(1, video);
+  return POINT{(video.left + video.right) / 2, (video.top + video.bottom) / 2};
+}
+
+class WallViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearModuleLog();
+    ASSERT_TRUE(host_.Ready());
+  }
+  void Mouse(UINT message, POINT at) {
+    SendMessageA(host_.ViewWindow(), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  }
+  void Key(UINT message, UINT key) {
+    MSG msg = {host_.ViewWindow(), message, key, 0, 0, {0, 0}};
+    host_.View().PreTranslateMessage(&msg);
+  }
+
+  WallHost host_{"BHMQ", "ScriptedModule.dll"};
+};
+
+TEST_F(WallViewTest, AQuickClickNeverSwapsAndASlowDragSwapsTheWindows) {
+  CVideoPane* first = host_.StartDevice(host_.Devices().Add("cam1", 'B'));
+  CVideoPane* second = host_.Wall().GetPane(1);
+  ASSERT_TRUE(first && first->m_playing);
+  const POINT from = Centre(first);
+  const POINT to = Centre(second);
+  Mouse(WM_LBUTTONDOWN, from);
+  Mouse(WM_MOUSEMOVE, to);
+  Mouse(WM_LBUTTONUP, to);
+  EXPECT_EQ(host_.Wall().GetPane(0), first) << "within 200 ms nothing moves";
+  Mouse(WM_LBUTTONDOWN, from);
+  Sleep(300);
+  Mouse(WM_MOUSEMOVE, to);
+  EXPECT_EQ(host_.View().m_dragState, 1);
+  Mouse(WM_LBUTTONUP, to);
+  EXPECT_EQ(host_.Wall().GetPane(1), first);
+  EXPECT_EQ(first->m_index, 1);
+  EXPECT_EQ(second->m_index, 0);
+  EXPECT_EQ(host_.Wall().GetSelectedPane(), first);
+}
+
+TEST_F(WallViewTest, ADeviceDroppedOnABusyWindowIsRefusedAndOnAFreeOneStarts) {
+  CVideoPane* busy = host_.StartDevice(host_.Devices().Add("cam1", 'B'));
+  _stDEVINFO* dropped = host_.Devices().Add("cam2", 'B');
+  host_.Devices().dragging_ = "cam2";
+  Mouse(WM_MOUSEMOVE, Centre(busy));
+  EXPECT_EQ(host_.View().m_dragState, -1);
+  Mouse(WM_LBUTTONUP, Centre(busy));
+  EXPECT_EQ(dropped->window, nullptr);
+  CVideoPane* free = host_.Wall().GetPane(2);
+  host_.Devices().dragging_ = "cam2";
+  Mouse(WM_MOUSEMOVE, Centre(free));
+  EXPECT_EQ(host_.View().m_dragState, 2);
+  Mouse(WM_LBUTTONUP, Centre(free));
+  EXPECT_EQ(dropped->window, free);
+  ASSERT_TRUE(host_.WaitFor([&] { return dropped->loginHandle != 0; }));
+  EXPECT_TRUE(host_.Devices().dragging_.empty()) << "the list's drag mark is cleared";
+}
+
+TEST_F(WallViewTest, KeysDriveThePtzPaneOnlyForAPlayingSelection) {
+  _stDEVINFO* device = host_.Devices().Add("cam1", 'B');
+  CVideoPane* pane = host_.StartDevice(device);
+  host_.Wall().SelectPane(pane->m_index, 0);
+  device->presetMask = 0x01;  // preset 0 set, preset 2 clear
+  Key(WM_KEYDOWN, VK_LEFT);
+  Key(WM_KEYUP, VK_LEFT);
+  EXPECT_EQ(host_.Ptz().current, pane);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  Key(WM_KEYUP, '3');       // preset 2 is clear: no call
+  Key(WM_KEYUP, '1');       // preset 0 is set: call
+  Key(WM_KEYUP, VK_F3);     // store preset 2
+  Key(WM_KEYUP, VK_NUMPAD5);  // the keypad's 5 calls nothing
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  const std::vector<std::string> want = {"left", "stop", "preset 2", "preset 0", "preset 2"};
+  EXPECT_EQ(host_.Ptz().calls, want);
+  std::vector<WPARAM> commands;
+  for (const PaneMessage& m : host_.Ptz().Recorder().Messages()) {
+    if (m.message == WM_COMMAND) commands.push_back(m.wParam);
+  }
+  EXPECT_EQ(commands, (std::vector<WPARAM>{232, 230}));
+  host_.Ptz().calls.clear();
+  pane->StopVideo();
+  Key(WM_KEYDOWN, VK_LEFT);
+  EXPECT_TRUE(host_.Ptz().calls.empty()) << "no keys for a window that does not play";
+}
+
+TEST_F(WallViewTest, RateTextsBySeries) {
+  host_.Module().SetPlayRate(12, 300);
+  _stDEVINFO* relay = host_.Devices().Add("h1", 'H');
+  _stDEVINFO* mobile = host_.Devices().Add("m1", 'M');
+  CVideoPane* h = host_.StartDevice(relay);
+  CVideoPane* m = host_.StartDevice(mobile);
+  ASSERT_TRUE(h->m_playing && m->m_playing);
+  m->SetStatusText("before");
+  ASSERT_TRUE(host_.WaitFor([&] { return std::string(h->GetStatusText()) == "FR:12FPS BR:300kbps"; }, 20000))
+      << h->GetStatusText();
+  ASSERT_TRUE(host_.WaitFor([&] { return std::string(m->GetStatusText()).empty(); }, 20000));
+}
+
+TEST_F(WallViewTest, StoppingTheCruiseReturnsAtOnceInTheMiddleOfAWait) {
+  g_cruiseSpan = 600;
+  _stDEVINFO* device = host_.Devices().Add("cam1", 'B');
+  CVideoPane* pane = host_.StartDevice(device);
+  device->presetMask = 0x03;
+  host_.Wall().SelectPane(pane->m_index, 0);
+  host_.View().AddToCruiseList();
+  EXPECT_TRUE(host_.View().IsInCruiseList(pane));
+  ASSERT_TRUE(host_.WaitFor([] { return ModuleLog().find("PTZPreset") != std::string::npos; }, 15000));
+  EXPECT_NE(ModuleLog().find(" " + std::to_string(PTZ_PRESET_GOTO) + " 0\r\n"), std::string::npos) << ModuleLog();
+  const DWORD start = GetTickCount();
+  host_.View().StopCruiseThread();
+  EXPECT_LT(GetTickCount() - start, 2000u);
+  host_.View().RemoveFromCruiseList();
+  EXPECT_FALSE(host_.View().IsInCruiseList(pane));
+}
+
+// --- The relay start of an H-series device ------------------------------------------------
+
+bool PortOpen(int port) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<u_short>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool open = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  closesocket(s);
+  return open;
+}
+
+int LoggedLoginPort() {
+  const std::string log = ModuleLog();
+  const size_t at = log.find("Login 127.0.0.1 admin ");
+  if (at == std::string::npos) return -1;
+  return std::atoi(log.c_str() + at + std::strlen("Login 127.0.0.1 admin "));
+}
+
+class RelayStartTest : public WallViewTest {
+ protected:
+  void SetUp() override {
+    WallViewTest::SetUp();
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    g_canTranslate = true;
+    g_serverIp = "127.0.0.1";
+    g_serverPort = relay_.Port();
+    device_ = host_.Devices().Add("h1", 'H', "192.0.2.7", 8000);
+  }
+  void TearDown() override {
+    g_canTranslate = false;
+    WSACleanup();
+  }
+
+  fakes::FakeRelayServer relay_;
+  _stDEVINFO* device_ = nullptr;
+};
+
+TEST_F(RelayStartTest, AnHStartRegistersAtTheRelayAndLogsInThroughTheTunnelWhichTheStopCloses) {
+  CVideoPane* pane = host_.StartDevice(device_);
+  ASSERT_TRUE(pane && pane->m_playing);
+  EXPECT_TRUE(relay_.WaitForRegister());
+  const int port = LoggedLoginPort();
+  ASSERT_GT(port, 0) << ModuleLog();
+  EXPECT_NE(port, 8000);
+  EXPECT_TRUE(PortOpen(port));
+  pane->StopVideo();
+  EXPECT_TRUE(host_.WaitFor([&] { return !PortOpen(port); }, 10000));
+}
+
+TEST_F(RelayStartTest, AFailedStartClosesTheTunnel) {
+  host_.Module().SetResult("RealPlay", -2);
+  short result = 0;
+  CVideoPane* pane = host_.StartDevice(device_, &result);
+  EXPECT_EQ(result, -2);
+  const int port = LoggedLoginPort();
+  ASSERT_GT(port, 0) << ModuleLog();
+  EXPECT_TRUE(host_.WaitFor([&] { return !PortOpen(port); }, 10000));
+  EXPECT_EQ(pane->m_channel, -1);
+}
+
+}  // namespace
+}  // namespace wall_test
