@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "FakeBCamera.h"
+#include "b_camera/FakeBCamera.h"
 #include "WallHost.h"
 #include "devices/schedules/CSchTime.h"
 #include "panelkit/records/CPublicSet.h"
@@ -64,10 +64,10 @@ TEST_F(WallCameraTest, TheLivePictureShowsInItsCell) {
 TEST_F(WallCameraTest, AMotionAlarmUnderItsScheduleSnapsAndLogsOnceWithinTheHold) {
   CSchTime always;
   always.SetTriggers(CSchTime::kTriggerMotion);
-  always.SetActions(CSchTime::kSnapshot);
+  always.SetActions(CSchTime::kActionSnapshot);
   always.SetAllTime(1);
   ASSERT_EQ(always.GetActions(), 0x4A);
-  ASSERT_TRUE(CPublicSet::InsertSchData("always", always.ToDouble(), 1));
+  ASSERT_TRUE(CPublicSet::InsertSchData("always", always.AsDouble(), 1));
   std::snprintf(device_->alarmSchedules, sizeof device_->alarmSchedules, "%s", "always:");
   g_alarmHoldTime = 60;
   g_settings.sch_alaCFreq = 1;

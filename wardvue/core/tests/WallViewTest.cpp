@@ -6,9 +6,12 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "FakeRelayServer.h"
+#include "relay/FakeRelayServer.h"
+#include "DeviceModule.h"
 #include "WallHost.h"
 #include "settings/IniSettings.h"
 
@@ -165,6 +168,10 @@ class RelayStartTest : public WallViewTest {
  protected:
   void SetUp() override {
     WallViewTest::SetUp();
+    // The live stream comes to 127.0.0.1 (no multicast here), and local connections are
+    // taken without the relay client's pause.
+    SetEnvironmentVariableA("WARDVUE_SEAM_RELAY_LIVE_LOOPBACK", "1");
+    SetEnvironmentVariableA("WARDVUE_SEAM_RELAY_ACCEPT_PAUSE_MS", "0");
     WSADATA data;
     WSAStartup(MAKEWORD(2, 2), &data);
     g_canTranslate = true;

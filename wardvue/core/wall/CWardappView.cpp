@@ -9,7 +9,8 @@
 #include "app/ClientClock.h"
 #include "app/ClientMessageBox.h"
 #include "app/ClientMessages.h"
-#include "devices/list/DeviceListSeams.h"
+#include "devices/storage/CRecordIndex.h"
+#include "devices/storage/CRecordSupervisor.h"
 #include "devices/schedules/ScheduleTexts.h"
 #include "frame/FrameViewLink.h"
 #include "devices/list/DeviceWebPage.h"
@@ -84,7 +85,8 @@ CWardappView::CWardappView()
       m_noCursor(LoadCursorA(nullptr, IDC_NO)),
       m_swapCursor(CursorOr(IDC_SWAP_CURSOR, IDC_SIZEALL)),
       m_dropCursor(CursorOr(IDC_DROP_CURSOR, IDC_CROSS)),
-      m_cruiseStopEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+      m_cruiseStopEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_supervisorHost(*this) {
   m_openSnapshotDialog = &OpenSnapshotDialog;
 }
 
@@ -552,7 +554,7 @@ void CWardappView::OnTimer(UINT_PTR id) {
 
 DWORD WINAPI CWardappView::SupervisorThread(void* self) {
   CWardappView* view = static_cast<CWardappView*>(self);
-  RunRecordSupervisorPass(view);
+  CRecordSupervisor(view->m_supervisorHost, g_recordIndex, view->m_oldestDayDeleter).RunPass();
   InterlockedExchange(&view->m_supervisorRunning, 0);
   return 0;
 }

@@ -13,6 +13,8 @@
 #include "mfc/MfcWindows.h"
 #include "wall/CAlarmLogWriter.h"
 #include "wall/CVideoWall.h"
+#include "wall/ViewSupervisorHost.h"
+#include "devices/storage/COldestDayDeleter.h"
 
 struct _stDEVINFO;
 
@@ -157,4 +159,6 @@ class CWardappView : public CView {
   HANDLE m_cruiseStopEvent = nullptr;
 
   CAlarmLogWriter m_alarmLog;
+  CViewSupervisorHost m_supervisorHost;
+  COldestDayDeleter m_oldestDayDeleter;
 };

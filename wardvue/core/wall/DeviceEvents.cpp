@@ -6,7 +6,8 @@
 #include "app/ClientClock.h"
 #include "app/ClientMessages.h"
 #include "devices/schedules/CSchTime.h"
-#include "devices/list/DeviceListSeams.h"
+#include "devices/storage/CRecordIndex.h"
+#include "devices/storage/RecordFileDays.h"
 #include "devices/schedules/ScheduleMatch.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
@@ -25,7 +26,7 @@ void MarkRecordEnded(CVideoWall& wall, CVideoPane* pane, int channel, bool done)
   if (!pane || !pane->IsRecording()) return;
   SYSTEMTIME today;
   GetLocalTime(&today);
-  RecordIndexAddDay(today);
+  g_recordIndex.Add(LocalMidnight(today.wYear * 10000 + today.wMonth * 100 + today.wDay));
   pane->m_recordKind = CVideoPane::kNoRecord;
   pane->SetRecording(0);
   CWardappView* view = wall.View();

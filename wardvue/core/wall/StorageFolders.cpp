@@ -7,10 +7,12 @@
 
 #include "app/AppGlobals.h"
 #include "app/AppHelpers.h"
+#include "devices/storage/StorageSpace.h"
 #include "settings/SystemSettings.h"
 
 CString StorageRoot() {
-  CString root(g_settings.file_path);
+  // The record supervisor may move the storage folder meanwhile: read it under its lock.
+  CString root = StorageFolder();
   if (root.IsEmpty()) return g_appDir;
   const char last = root[root.GetLength() - 1];
   if (last != '\\' && last != '/') root += "\\";
