@@ -269,3 +269,18 @@ TEST_F(WallTest, ListeningAndTalkingFollowTheSelection) {
 
 }  // namespace
 }  // namespace wall_test
+
+namespace wall_test {
+namespace {
+
+TEST(WallViewLinkTest, TheFramesWindowCountReachesTheWall) {
+  WallHost host("BHMQ", "ScriptedModule.dll");
+  ASSERT_TRUE(host.Ready());
+  IWallViewLink& link = host.View();
+  link.SetWindowCount(16);
+  EXPECT_EQ(host.Wall().GetLayout(), 16u);
+  EXPECT_EQ(host.Wall().HitTestIndex(790, 590), 15);
+}
+
+}  // namespace
+}  // namespace wall_test

@@ -683,3 +683,5 @@ void CWardappView::OpenSnapshotDialog(CWardappView* view, CVideoPane* pane, cons
   dialog.m_currentFile = file;
   dialog.DoModal();
 }
+
+void CWardappView::SetWindowCount(int n) { m_wall.SetLayout(static_cast<unsigned>(n)); }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "frame/WallViewLink.h"
 #include "mfc/MfcWindows.h"
 #include "wall/CAlarmLogWriter.h"
 #include "wall/CVideoWall.h"
@@ -18,7 +19,7 @@
 
 struct _stDEVINFO;
 
-class CWardappView : public CView {
+class CWardappView : public CView, public IWallViewLink {
   DECLARE_DYNCREATE(CWardappView)
 
  public:
@@ -37,9 +38,10 @@ class CWardappView : public CView {
 
   CVideoWall& Wall() { return m_wall; }
 
-  // Used by the panes and the frame.
+  // Used by the panes and the frame (the bottom bar's window count and the stretch switch).
+  void SetWindowCount(int n) override;
   void CancelDeviceDrag();
-  void ApplyStretchSetting();
+  void ApplyStretchSetting() override;
   bool IsInCruiseList(CVideoPane* pane);
   void StartCruiseThread();
   void StopCruiseThread();
