@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/AppGlobals.h"
+#include "devices/list/ClientFlags.h"
 #include "mfc/app/CWinApp.h"
 #include "panelkit/records/CPublicSet.h"
 #include "res/resource.h"
@@ -163,6 +164,10 @@ WallHost::WallHost(const char* letters, const char* module, int paneCount, int w
   g_language.Load(records_.Folder().c_str(), "LangWard.ini", IDR_BUILTIN_LANGUAGE, 2);
   g_settings = SystemSettings();
   g_appDir = (records_.Folder() + "\\").c_str();
+  // The record supervisor's disk check would otherwise measure this machine's real disk: with
+  // little room left it sets the no-disk-space flag, and alarms then neither record nor snap.
+  SetEnvironmentVariableA("WARDVUE_SEAM_FREE_SPACE_MIB", (records_.Folder() + "=100000").c_str());
+  SetNoDiskSpace(false);
   g_paneCount = paneCount;
   g_alarmHoldTime = AlarmHoldTimeOf(g_settings);
   CPublicSet::g_pSchSet = g_scheduleTables;
@@ -191,6 +196,7 @@ WallHost::~WallHost() {
   SetCurrentDirectoryA(oldDirectory_);
   SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_LOG", nullptr);
   SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", nullptr);
+  SetEnvironmentVariableA("WARDVUE_SEAM_FREE_SPACE_MIB", nullptr);
   testing_support::DropQuitMessage();
 }
 
