@@ -73,13 +73,15 @@ TEST_F(WallCameraTest, AMotionAlarmUnderItsScheduleSnapsAndLogsOnceWithinTheHold
   g_settings.sch_alaCFreq = 1;
   const std::string snaps = host_.Folder() + "\\Snap\\gate\\";
   camera_.SendAlarm(1);
-  ASSERT_TRUE(host_.WaitFor([&] { return FilesIn(snaps + "A*_1.jpg").size() == 1; }));
+  // The log line is queued once the capture has returned: the file is whole by then (its name
+  // shows up while the module still writes it).
+  const CString log = CAlarmLogWriter::LogPath();
+  ASSERT_TRUE(host_.WaitFor([&] { return CPublicSet::GetDbCount("gate", log) == 1; }));
+  ASSERT_EQ(FilesIn(snaps + "A*_1.jpg").size(), 1u);
   const std::string name = FilesIn(snaps + "A*_1.jpg")[0];
   const std::string picture = ReadText(snaps + name);
   ASSERT_GT(picture.size(), 100u);
   EXPECT_EQ(picture.substr(0, 2), "\xFF\xD8") << "a JPEG picture";
-  const CString log = CAlarmLogWriter::LogPath();
-  ASSERT_TRUE(host_.WaitFor([&] { return CPublicSet::GetDbCount("gate", log) == 1; }));
   const std::string line = CPublicSet::GetValueIndex("gate", 1, log);
   EXPECT_NE(line.find("capDoc=" + name + ";,recDoc=,"), std::string::npos) << line;
   EXPECT_NE(line.find("proce_type=2,"), std::string::npos) << line;
