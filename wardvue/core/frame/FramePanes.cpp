@@ -2,6 +2,7 @@
 
 #include "mfc/gdi/CDC.h"
 #include "panes/CMyControlView.h"
+#include "wall/CWardappView.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ void FillDark(CWnd* view, CDC* dc) {
 
 IMPLEMENT_DYNCREATE(CVideoViewStandIn, CView)
 
-const CRuntimeClass* VideoViewClass() { return RUNTIME_CLASS(CVideoViewStandIn); }
+const CRuntimeClass* VideoViewClass() { return RUNTIME_CLASS(CWardappView); }
 const CRuntimeClass* ControlColumnClass() { return RUNTIME_CLASS(CMyControlView); }
 
 void CVideoViewStandIn::OnDraw(CDC* dc) { FillDark(this, dc); }

@@ -11,7 +11,8 @@
 const CRuntimeClass* VideoViewClass();
 const CRuntimeClass* ControlColumnClass();
 
-// The stand-in of the video view: a dark area that records what the bottom bar asked of it.
+// A stand-in of the video view for the frame's own tests: a dark area that records what the
+// bottom bar asked of it.
 class CVideoViewStandIn : public CView, public IWallViewLink {
   DECLARE_DYNCREATE(CVideoViewStandIn)
 

@@ -114,7 +114,7 @@ class MainFrameTest : public ::testing::Test {
     ASSERT_TRUE(panes_.Make());
     if (g_app.GetDocTemplateCount() == 0) {
       g_app.AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CWardappDoc), RUNTIME_CLASS(CMainFrame),
-                                                  VideoViewClass()));
+                                                  RUNTIME_CLASS(CVideoViewStandIn)));
     }
     CCommandLineInfo command;
     ASSERT_TRUE(g_app.ProcessShellCommand(command));

@@ -7,8 +7,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "account/COperatorAccount.h"
 #include "mfc/core/TextEdge.h"
@@ -18,6 +20,7 @@
 #include "settings/SystemSettings.h"
 #include "support/ProgramDriver.h"
 #include "support/TempDir.h"
+#include "support/WindowCapture.h"
 #include "support/WindowDriver.h"
 
 #include "ProgramFixture.h"
@@ -206,6 +209,80 @@ TEST_F(WardvueProgram, TheControlColumnsTabsSwitchBetweenTheDeviceListThePtzPane
   clickTab(0, false);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) && !IsWindowVisible(names); }));
   client.End();
+}
+
+// The video view: the first pane of the inner splitter, which is the outer splitter's middle row.
+HWND VideoView(HWND frame) {
+  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane);
+}
+
+// Where the runs of the wall's gap colour lie along a line through the picture (their middles).
+std::vector<int> GapsAlong(const testing_support::Capture& picture, bool across) {
+  constexpr uint32_t kGap = 0x186468;  // RGB(24, 100, 104)
+  const int length = across ? picture.width : picture.height;
+  std::vector<int> middles;
+  int start = -1;
+  for (int i = 0; i <= length; ++i) {
+    const bool gap = i < length && (across ? picture.At(i, picture.height / 2 + 7) : picture.At(picture.width / 2 + 7, i)) == kGap;
+    if (gap && start < 0) start = i;
+    if (!gap && start >= 0) {
+      middles.push_back((start + i - 1) / 2);
+      start = -1;
+    }
+  }
+  return middles;
+}
+
+// Whether the view shows a square wall of count cells: the gaps between its columns and rows,
+// and no others, where the layout puts them (give or take the few pixels the frame's place on
+// the screen may differ from what the window manager reports).
+bool ShowsWallOf(HWND view, int count) {
+  RECT area;
+  GetClientRect(view, &area);
+  MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  const testing_support::Capture picture = testing_support::CaptureScreen(area);
+  if (picture.width <= 0) return false;
+  int side = 1;
+  while ((side + 1) * (side + 1) <= count) ++side;
+  for (const bool across : {true, false}) {
+    const std::vector<int> gaps = GapsAlong(picture, across);
+    const int length = across ? picture.width : picture.height;
+    if (static_cast<int>(gaps.size()) != side - 1) return false;
+    for (int i = 1; i < side; ++i) {
+      if (std::abs(gaps[static_cast<size_t>(i - 1)] - i * length / side) > 6) return false;
+    }
+  }
+  return true;
+}
+
+// The bottom bar's window-count buttons reach the wall in the frame's middle row, which draws
+// that many cells.
+TEST_F(WardvueProgram, TheWindowCountButtonsLayTheWallOutInTheFrame) {
+  WriteSettingsRecord("");
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  const HWND window = client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(window, nullptr);
+  const HWND view = VideoView(window);
+  ASSERT_NE(view, nullptr);
+  const HWND bottomBar = BottomBar(window);
+  ASSERT_NE(bottomBar, nullptr);
+  // The bar places its right-hand buttons from the screen's width.
+  const int right = GetSystemMetrics(SM_CXSCREEN);
+  struct Case {
+    int fromRight;  // the button's left edge, from the screen's right edge
+    int count;
+    int other;  // a layout the wall must no longer show
+  } cases[] = {{195, 9, 16}, {153, 16, 9}, {279, 4, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const LPARAM onButton = MAKELPARAM(right - c.fromRight + 5, 10);
+    PostMessageW(bottomBar, WM_MOUSEMOVE, 0, onButton);
+    PostMessageW(bottomBar, WM_LBUTTONDOWN, MK_LBUTTON, onButton);
+    PostMessageW(bottomBar, WM_LBUTTONUP, 0, onButton);
+    EXPECT_TRUE(WaitFor([&] { return ShowsWallOf(view, c.count); }, kStartMs));
+    EXPECT_FALSE(ShowsWallOf(view, c.other));
+  }
 }
 
 // Every close request from another process takes the frame's path: the question first.
