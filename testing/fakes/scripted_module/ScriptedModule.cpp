@@ -1,10 +1,11 @@
 // A device module for the client's tests, loaded through a fixture's "Yardmap.ini" for any
 // series letter: it logs every call it serves with its arguments, one line each, to
 // "ScriptedModule.log" beside the library, so a test reads what the client asked of the device
-// API. A login succeeds and the device reports the system's brand word, so the client's
-// identity check passes. A test in the same process scripts the results of the calls and
+// API. A login succeeds with a model code and the device reports the system's brand word, so the
+// client's identity check passes. A test in the same process scripts the results of the calls and
 // raises events and alarms on the registered callbacks through the Scripted* exports
-// (ScriptedModule.h).
+// (ScriptedModule.h); a test of a client in another process does the same through the control
+// file (ScriptedControlFile.h).
 #include <windows.h>
 
 #include <algorithm>
@@ -17,10 +18,13 @@
 #include <vector>
 
 #include "DeviceModule.h"
+#include "ScriptedControlFile.h"
 
 namespace {
 
 std::mutex g_lock;
+// The model code a login reports, the one the device's identity record holds too.
+constexpr char kModelCode[] = "C1F1S0Z0N1P0L0V0";
 LoginHandle g_nextHandle = kFirstLoginHandle;
 
 struct Callback {
@@ -77,6 +81,8 @@ void Log(const char* format, ...) {
   }
 }
 
+void LogLine(const std::string& line) { Log("%s", line.c_str()); }
+
 class ScriptedModule : public CDeviceModule {
  public:
   // The options are the four frame-rate bytes the client hands over.
@@ -87,15 +93,18 @@ class ScriptedModule : public CDeviceModule {
     } else {
       Log("Init %s %u %u -", address ? address : "-", port, value);
     }
+    scripted::StartControlFileWatch(&LogLine);
     return 1;
   }
   int Cleanup() override {
+    scripted::StopControlFileWatch();
     Log("Cleanup");
     return 1;
   }
-  LoginHandle Login(const char* address, const char* user, const char*, unsigned short port, char*) override {
+  LoginHandle Login(const char* address, const char* user, const char*, unsigned short port, char* model) override {
     LoginHandle handle = 0;
     if (ResultOf("Login", 1) != 0) {
+      if (model) std::strcpy(model, kModelCode);
       std::lock_guard<std::mutex> hold(g_lock);
       handle = g_nextHandle++;
       g_sessions[handle] = Session();

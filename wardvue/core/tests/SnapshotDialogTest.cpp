@@ -1,5 +1,5 @@
 // The snapshot dialog on a folder of snapshots whose creation times are set: order, numbers,
-// deleting one and deleting all.
+// the preview, deleting one and deleting all.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
@@ -13,6 +13,7 @@
 #include "app/AppGlobals.h"
 #include "res/resource.h"
 #include "settings/SystemSettings.h"
+#include "support/WindowCapture.h"
 #include "support/WindowDriver.h"
 #include "wall/CSnapshotDialog.h"
 
@@ -56,7 +57,8 @@ class SnapshotDialogTest : public ::testing::Test {
   }
   std::string Folder() const { return root_ + "\\Snap\\gate\\"; }
   // A snapshot made at 10:mm on December 10th.
-  void MakeSnapshot(int minute) {
+  // With picture: the test program's red "JPG" resource 282 as its bytes.
+  void MakeSnapshot(int minute, bool picture = false) {
     CreateDirectoryA((root_ + "\\Snap").c_str(), nullptr);
     CreateDirectoryA(Folder().c_str(), nullptr);
     char name[64];
@@ -64,6 +66,12 @@ class SnapshotDialogTest : public ::testing::Test {
     const std::string path = Folder() + name;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    if (picture) {
+      HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(282), L"JPG");
+      ASSERT_NE(found, nullptr);
+      DWORD written = 0;
+      WriteFile(file, LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), &written, nullptr);
+    }
     SYSTEMTIME local = {2026, 12, 4, 10, 10, static_cast<WORD>(minute), 0, 0};
     FILETIME localTime, created;
     SystemTimeToFileTime(&local, &localTime);
@@ -133,6 +141,46 @@ TEST_F(SnapshotDialogTest, DeletingTheSecondOfFiveLeavesFourNumberedAgainAtTheNe
       4);
   EXPECT_EQ(numbers, (std::vector<std::string>{"4", "3", "2", "1"}));
   EXPECT_NE(ReadText(boxes_).find("12-10 10:03:00"), std::string::npos) << "the question names the snapshot's time";
+}
+
+// Red over the whole preview area, corners too: the 40 x 20 picture is stretched over it.
+bool PreviewIsRed(HWND preview) {
+  const testing_support::Capture shown = testing_support::CaptureWindow(preview);
+  if (shown.width < 20 || shown.height < 20) return false;
+  for (const POINT at : {POINT{4, 4}, POINT{shown.width - 5, shown.height - 5}, POINT{shown.width / 2, shown.height / 2}}) {
+    const uint32_t rgb = shown.At(at.x, at.y);
+    if (testing_support::Red(rgb) < 170 || testing_support::Green(rgb) > 70 || testing_support::Blue(rgb) > 70) return false;
+  }
+  return true;
+}
+
+TEST_F(SnapshotDialogTest, AClickedSnapshotFillsThePreviewAndADeletedOneLeavesIt) {
+  MakeSnapshot(0);
+  MakeSnapshot(5, true);
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", "yes");
+  bool shownAfterClick = false, shownBeforeClick = true, shownAfterDelete = true, keptOther = false;
+  Run(
+      [&](HWND dialog, HWND list) {
+        HWND preview = Item(dialog, IDC_SNAPSHOT_PREVIEW);
+        shownBeforeClick = PreviewIsRed(preview);
+        LVITEMA state = {};
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+        NMHDR click = {list, IDC_SNAPSHOT_LIST, static_cast<UINT>(NM_CLICK)};
+        SendMessageA(dialog, WM_NOTIFY, IDC_SNAPSHOT_LIST, reinterpret_cast<LPARAM>(&click));
+        shownAfterClick = WaitFor([&] { return PreviewIsRed(preview); }, 10000);
+
+        ClickButton(Item(dialog, IDC_SNAPSHOT_DELETE));
+        WaitFor([&] { return Rows(list) == 1 && IsWindowEnabled(Item(dialog, IDC_SNAPSHOT_DELETE)); });
+        WaitFor([&] { return testing_support::CaptureWindow(preview).MeanOf(2, 2, 20, 20) == 0; }, 10000);
+        shownAfterDelete = PreviewIsRed(preview);
+        keptOther = RowText(list, 0, 2) == "12-10 10:00:00";
+      },
+      2);
+  EXPECT_FALSE(shownBeforeClick) << "nothing is chosen at first";
+  EXPECT_TRUE(shownAfterClick);
+  EXPECT_FALSE(shownAfterDelete) << "a deleted snapshot is not left on show";
+  EXPECT_TRUE(keptOther);
 }
 
 TEST_F(SnapshotDialogTest, DeletingAllOfAnEmptyListSaysSoAndLeavesTheButtonsUsable) {

@@ -13,6 +13,7 @@
 #include "relay/FakeRelayServer.h"
 #include "DeviceModule.h"
 #include "WallHost.h"
+#include "panes/PtzWindowLink.h"
 #include "settings/IniSettings.h"
 
 namespace wall_test {
@@ -133,15 +134,52 @@ TEST_F(WallViewTest, StoppingTheCruiseReturnsAtOnceInTheMiddleOfAWait) {
   CVideoPane* pane = host_.StartDevice(device);
   device->presetMask = 0x03;
   host_.Wall().SelectPane(pane->m_index, 0);
-  host_.View().AddToCruiseList();
-  EXPECT_TRUE(host_.View().IsInCruiseList(pane));
+  // Through the PTZ pane's hooks, as its cruise button does.
+  ASSERT_TRUE(PtzWall().addToCruise && PtzWall().removeFromCruise && PtzWall().isInCruise);
+  PtzWall().addToCruise(pane);
+  EXPECT_TRUE(PtzWall().isInCruise(pane));
   ASSERT_TRUE(host_.WaitFor([] { return ModuleLog().find("PTZPreset") != std::string::npos; }, 15000));
   EXPECT_NE(ModuleLog().find(" " + std::to_string(PTZ_PRESET_GOTO) + " 0\r\n"), std::string::npos) << ModuleLog();
   const DWORD start = GetTickCount();
   host_.View().StopCruiseThread();
   EXPECT_LT(GetTickCount() - start, 2000u);
-  host_.View().RemoveFromCruiseList();
-  EXPECT_FALSE(host_.View().IsInCruiseList(pane));
+  PtzWall().removeFromCruise(pane);
+  EXPECT_FALSE(PtzWall().isInCruise(pane));
+}
+
+TEST_F(WallViewTest, ThePtzPaneReadsTheSelectedWindowsDeviceLoginAndModelThroughTheWall) {
+  _stDEVINFO* device = host_.Devices().Add("cam1", 'B');
+  std::snprintf(device->account, sizeof device->account, "%s", "viewer");
+  CVideoPane* pane = host_.StartDevice(device);
+  ASSERT_TRUE(pane && pane->m_playing);
+  CVideoPane* idle = host_.Wall().GetPane(pane->m_index + 1);
+  host_.Wall().SelectPane(pane->m_index, 0);
+  ASSERT_TRUE(PtzWall().describe && PtzWall().selectedPane);
+  EXPECT_EQ(PtzWall().selectedPane(), pane);
+
+  PtzWindowFacts facts;
+  ASSERT_TRUE(DescribePtzWindow(pane, &facts));
+  EXPECT_EQ(facts.series, 'B');
+  EXPECT_STREQ(static_cast<const char*>(facts.alias), "cam1");
+  EXPECT_STREQ(static_cast<const char*>(facts.account), "viewer");
+  EXPECT_EQ(facts.handle, device->loginHandle);
+  EXPECT_NE(facts.handle, 0u);
+  EXPECT_TRUE(facts.playing);
+  EXPECT_TRUE(facts.holdsDevice);
+  EXPECT_EQ(facts.model.GetCode(), "C1F1S0Z0N1P0L0V0") << "the login's model text";
+
+  ASSERT_TRUE(DescribePtzWindow(idle, &facts));
+  EXPECT_EQ(facts.series, 0);
+  EXPECT_FALSE(facts.playing);
+  EXPECT_FALSE(facts.holdsDevice);
+  EXPECT_TRUE(facts.model.IsEmpty());
+  // A window of no living wall is not described: the pane may hold one a closed wall left.
+  CVideoPane stranger(nullptr);
+  EXPECT_FALSE(DescribePtzWindow(&stranger, &facts));
+
+  host_.Destroy();
+  EXPECT_EQ(PtzWall().describe, nullptr) << "the view takes its hooks along when it goes";
+  EXPECT_FALSE(DescribePtzWindow(pane, &facts));
 }
 
 // --- The relay start of an H-series device ------------------------------------------------

@@ -84,6 +84,7 @@ BOOL CSnapshotDialog::OnInitDialog() {
   }
   SetWindowText(caption);
   m_list.SubclassDlgItem(IDC_SNAPSHOT_LIST, this);
+  m_preview.SubclassDlgItem(IDC_SNAPSHOT_PREVIEW, this);
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   m_list.InsertColumn(0, "", LVCFMT_LEFT, 0);
   m_list.InsertColumn(1, WallText("#0089"), LVCFMT_LEFT, 45);
@@ -217,9 +218,14 @@ void CSnapshotDialog::Renumber() {
 
 void CSnapshotDialog::OnListClick(NMHDR*, LRESULT* result) {
   const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
-  if (row >= 0 && row < static_cast<int>(m_files.size())) m_currentFile = m_files[static_cast<size_t>(row)];
+  if (row >= 0 && row < static_cast<int>(m_files.size())) {
+    m_currentFile = m_files[static_cast<size_t>(row)];
+    ShowCurrentFile();
+  }
   if (result) *result = 0;
 }
+
+void CSnapshotDialog::ShowCurrentFile() { m_preview.Show(m_currentFile); }
 
 // --- Buttons ------------------------------------------------------------------------------
 
@@ -234,6 +240,7 @@ void CSnapshotDialog::OnTake() {
   Sleep(200);
   AddFile(path);
   m_currentFile = path;
+  ShowCurrentFile();
   Reload();
 }
 
@@ -267,6 +274,7 @@ void CSnapshotDialog::OnDelete() {
 void CSnapshotDialog::OnDeleteAll() {
   if (Busy()) return;
   m_currentFile.Empty();
+  ShowCurrentFile();
   if (m_list.GetItemCount() == 0) {
     ClientMessageBox(GetSafeHwnd(), WallText("#0279"), WallText("#0157"), MB_OK | MB_ICONINFORMATION);
     return;
@@ -291,6 +299,11 @@ LRESULT CSnapshotDialog::OnDeleted(WPARAM, LPARAM lParam) {
   std::sort(rows.rbegin(), rows.rend());
   for (int row : rows) {
     if (row < 0 || row >= static_cast<int>(m_files.size())) continue;
+    // A deleted snapshot is not left on show.
+    if (m_files[static_cast<size_t>(row)] == m_currentFile) {
+      m_currentFile.Empty();
+      ShowCurrentFile();
+    }
     m_files.erase(m_files.begin() + row);
     m_times.erase(m_times.begin() + row);
     m_list.DeleteItem(row);

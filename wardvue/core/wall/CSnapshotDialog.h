@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mfc/MfcWindows.h"
+#include "wall/CSnapshotPreview.h"
 
 class CVideoPane;
 class CWardappView;
@@ -32,6 +33,8 @@ class CSnapshotDialog : public CDialog {
   CString Folder() const { return m_folder; }
   // True while a scan or a delete runs (the action buttons are disabled then).
   bool Busy() const;
+  // Whether the preview shows a picture now (m_currentFile's, when it decoded).
+  bool ShowsPreview() const { return m_preview.ShowsPicture(); }
 
   BOOL OnInitDialog() override;
 
@@ -54,6 +57,7 @@ class CSnapshotDialog : public CDialog {
   LRESULT OnDeleted(WPARAM wParam, LPARAM lParam);
 
   void Reload();
+  void ShowCurrentFile();
   bool AddFile(const CString& path);
   void InsertRow(int position, const CString& path, const FILETIME& created);
   void Renumber();
@@ -66,6 +70,7 @@ class CSnapshotDialog : public CDialog {
   static std::vector<ScannedFile> ScanFolder(const CString& folder);
 
   CListCtrl m_list;
+  CSnapshotPreview m_preview;
   CString m_folder;
   std::vector<CString> m_files;
   std::vector<FILETIME> m_times;

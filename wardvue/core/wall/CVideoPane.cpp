@@ -190,7 +190,10 @@ short CVideoPane::StartVideo(_stDEVINFO* device) {
     if (handle == 0) failed = true;
   }
   if (!failed) {
-    if (std::strlen(modelOut) <= kMaxModelText) std::strcpy(m_modelText, modelOut);
+    {
+      std::lock_guard<std::mutex> hold(m_textLock);
+      if (strnlen(modelOut, sizeof modelOut) <= kMaxModelText) m_model.SetCode(modelOut);
+    }
     device->loginHandle = handle;
     m_startConfirmed = 1;
     if (!CPublicSet::m_EventCallBack) {
@@ -224,6 +227,11 @@ short CVideoPane::StartVideo(_stDEVINFO* device) {
   m_recordKind = kNoRecord;
   InterlockedDecrement(&g_startingCount);
   return result;
+}
+
+CModelCode CVideoPane::GetModel() {
+  std::lock_guard<std::mutex> hold(m_textLock);
+  return m_model;
 }
 
 void CVideoPane::FreeRelayClient() {

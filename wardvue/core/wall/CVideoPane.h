@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "mfc/core/CString.h"
+#include "panes/CModelCode.h"
 #include "wall/CVideoSurface.h"
 
 class CWardappView;
@@ -90,7 +91,9 @@ class CVideoPane {
   // The repaint of the bottom bar only (invalidated, drawn by the view's next paint).
   void InvalidateBottomBar();
 
-  const char* GetModelText() const { return m_modelText; }
+  // The model code the device reported at its last login (empty before one, and when the
+  // module reported more than 31 characters): a copy, since a start thread may fill it.
+  CModelCode GetModel();
   HWND SurfaceWindow() const { return m_surface.Handle(); }
 
   CWardappView* m_view;
@@ -131,7 +134,7 @@ class CVideoPane {
   int m_recording = 0;
   CString m_statusText;
   CString m_caption;
-  char m_modelText[32] = {};
+  CModelCode m_model;  // guarded by m_textLock
   void* m_relayClient = nullptr;  // a relayed start's tunnel, freed when the video stops
 
   RECT m_captionBox = {};

@@ -18,11 +18,13 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "panes/PaneLinks.h"
+#include "panes/PtzWindowLink.h"
 #include "res/wall_ids.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
 #include "wall/WallText.h"
 #include "wall/CVideoPane.h"
+#include "wall/ViewPtzHooks.h"
 #include "wall/CSnapshotDialog.h"
 #include "wall/ChannelStatus.h"
 
@@ -123,6 +125,7 @@ void CWardappView::OnInitialUpdate() {
   m_rateFormatH = g_language.GetFormat("#0246");
   m_rateFormat = g_language.GetFormat("#0247");
   StartCruiseThread();
+  SetPtzWallHooks(ViewPtzHooks());
 }
 
 void CWardappView::OnSize(UINT type, int cx, int cy) {
@@ -498,8 +501,8 @@ bool CWardappView::HandleKey(const MSG* msg) {
           command(1071);
         }
         return true;
-      case 'T': RemoveFromCruiseList(); return true;
-      case 'Z': AddToCruiseList(); return true;
+      case 'T': RemoveFromCruiseList(m_wall.GetSelectedPane()); return true;
+      case 'Z': AddToCruiseList(m_wall.GetSelectedPane()); return true;
       default: break;
     }
   }
@@ -634,6 +637,7 @@ void CWardappView::OnDestroy() {
   WithdrawViewDeviceWall(this);
   if (m_alarmLog.IsFlushing() || InterlockedCompareExchange(&m_supervisorRunning, 0, 0)) WaitWhileBusy();
   InterlockedExchange(&m_statusRunning, 0);
+  SetPtzWallHooks(PtzWallHooks());
   m_wall.StopAll();
   StopCruiseThread();
   if (m_statusThread) {

@@ -45,8 +45,9 @@ class CWardappView : public CView, public IWallViewLink {
   bool IsInCruiseList(CVideoPane* pane);
   void StartCruiseThread();
   void StopCruiseThread();
-  void AddToCruiseList();
-  void RemoveFromCruiseList();
+  // The window's device joins or leaves the cruise (one that plays, for joining).
+  void AddToCruiseList(CVideoPane* pane);
+  void RemoveFromCruiseList(CVideoPane* pane);
 
   // Recording and snapshots.
   int ToggleManualRecord(CVideoPane* pane, int on);

@@ -17,8 +17,7 @@ _stDEVINFO* DeviceNamed(const std::string& alias) {
 }
 }  // namespace
 
-void CWardappView::AddToCruiseList() {
-  CVideoPane* pane = m_wall.GetSelectedPane();
+void CWardappView::AddToCruiseList(CVideoPane* pane) {
   if (!pane || !pane->m_playing) return;
   _stDEVINFO* device = pane->GetDevice();
   if (!device) return;
@@ -28,8 +27,7 @@ void CWardappView::AddToCruiseList() {
   }
 }
 
-void CWardappView::RemoveFromCruiseList() {
-  CVideoPane* pane = m_wall.GetSelectedPane();
+void CWardappView::RemoveFromCruiseList(CVideoPane* pane) {
   _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
   if (!device) return;
   std::lock_guard<std::mutex> hold(m_cruiseLock);
