@@ -23,16 +23,6 @@ HANDLE g_thread = nullptr;
 HANDLE g_stop = nullptr;
 void (*g_log)(const std::string&) = nullptr;
 
-std::string ControlPath() {
-  HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&ControlPath), &self);
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(self, path, MAX_PATH);
-  std::string text(path);
-  return text.substr(0, text.find_last_of('\\') + 1) + "ScriptedModule.ctl";
-}
-
 std::vector<unsigned char> HexBytes(const std::string& hex) {
   std::vector<unsigned char> bytes;
   for (size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -56,7 +46,7 @@ std::vector<std::string> CompleteLines(const std::string& path) {
 }
 
 DWORD WINAPI WatchThread(void*) {
-  const std::string path = ControlPath();
+  const std::string path = BesideLibrary("ScriptedModule.ctl");
   size_t done = 0;
   while (WaitForSingleObject(g_stop, 100) == WAIT_TIMEOUT) {
     const std::vector<std::string> lines = CompleteLines(path);
@@ -70,6 +60,16 @@ DWORD WINAPI WatchThread(void*) {
 }
 
 }  // namespace
+
+std::string BesideLibrary(const char* name) {
+  HMODULE self = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&BesideLibrary), &self);
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(self, path, MAX_PATH);
+  std::string text(path);
+  return text.substr(0, text.find_last_of('\\') + 1) + name;
+}
 
 int RunControlLine(const std::string& line) {
   std::istringstream words(line);
@@ -128,7 +128,7 @@ int RunControlLine(const std::string& line) {
 }
 
 void StartControlFileWatch(void (*log)(const std::string& line)) {
-  if (g_thread || GetFileAttributesA(ControlPath().c_str()) == INVALID_FILE_ATTRIBUTES) return;
+  if (g_thread || GetFileAttributesA(BesideLibrary("ScriptedModule.ctl").c_str()) == INVALID_FILE_ATTRIBUTES) return;
   g_log = log;
   g_stop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (!g_stop) return;

@@ -14,6 +14,9 @@
 
 namespace scripted {
 
+// The path of a file of that name in the library's own folder.
+std::string BesideLibrary(const char* name);
+
 // log writes one line of the module's log.
 void StartControlFileWatch(void (*log)(const std::string& line));
 void StopControlFileWatch();

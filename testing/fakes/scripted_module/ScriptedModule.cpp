@@ -58,16 +58,6 @@ int ResultOf(const char* call, int fallback) {
   return it == g_results.end() ? fallback : it->second;
 }
 
-std::string LogPath() {
-  HMODULE self = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&LogPath), &self);
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(self, path, MAX_PATH);
-  std::string text(path);
-  return text.substr(0, text.find_last_of('\\') + 1) + "ScriptedModule.log";
-}
-
 void Log(const char* format, ...) {
   char line[512];
   va_list args;
@@ -75,7 +65,7 @@ void Log(const char* format, ...) {
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
   std::lock_guard<std::mutex> hold(g_lock);
-  if (FILE* log = std::fopen(LogPath().c_str(), "ab")) {
+  if (FILE* log = std::fopen(scripted::BesideLibrary("ScriptedModule.log").c_str(), "ab")) {
     std::fprintf(log, "%s\r\n", line);
     std::fclose(log);
   }
