@@ -13,7 +13,7 @@
 #include "relay/FakeRelayServer.h"
 #include "DeviceModule.h"
 #include "WallHost.h"
-#include "panes/PtzWindowLink.h"
+#include "panes/ptz/PtzWindowLink.h"
 #include "settings/IniSettings.h"
 
 namespace wall_test {

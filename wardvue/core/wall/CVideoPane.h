@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "mfc/core/CString.h"
-#include "panes/CModelCode.h"
+#include "panes/ptz/CModelCode.h"
 #include "wall/CVideoSurface.h"
 
 class CWardappView;

@@ -18,7 +18,7 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "panes/PaneLinks.h"
-#include "panes/PtzWindowLink.h"
+#include "panes/ptz/PtzWindowLink.h"
 #include "res/wall_ids.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
