@@ -13,6 +13,7 @@
 #include "app/AppGlobals.h"
 #include "res/resource.h"
 #include "settings/SystemSettings.h"
+#include "support/JpegCodec.h"
 #include "support/WindowCapture.h"
 #include "support/WindowDriver.h"
 #include "wall/CSnapshotDialog.h"
@@ -57,7 +58,7 @@ class SnapshotDialogTest : public ::testing::Test {
   }
   std::string Folder() const { return root_ + "\\Snap\\gate\\"; }
   // A snapshot made at 10:mm on December 10th.
-  // With picture: the test program's red "JPG" resource 282 as its bytes.
+  // With picture: a red 40 x 20 JPEG; else an empty file.
   void MakeSnapshot(int minute, bool picture = false) {
     CreateDirectoryA((root_ + "\\Snap").c_str(), nullptr);
     CreateDirectoryA(Folder().c_str(), nullptr);
@@ -67,10 +68,13 @@ class SnapshotDialogTest : public ::testing::Test {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     if (picture) {
-      HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCEW(282), L"JPG");
-      ASSERT_NE(found, nullptr);
+      testing_support::RgbPicture red;
+      red.width = 40;
+      red.height = 20;
+      for (int i = 0; i < red.width * red.height; ++i) red.rgb.insert(red.rgb.end(), {230, 20, 20});
+      const std::vector<uint8_t> jpeg = testing_support::EncodeJpeg(red, 90);
       DWORD written = 0;
-      WriteFile(file, LockResource(LoadResource(nullptr, found)), SizeofResource(nullptr, found), &written, nullptr);
+      WriteFile(file, jpeg.data(), static_cast<DWORD>(jpeg.size()), &written, nullptr);
     }
     SYSTEMTIME local = {2026, 12, 4, 10, 10, static_cast<WORD>(minute), 0, 0};
     FILETIME localTime, created;

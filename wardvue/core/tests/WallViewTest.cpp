@@ -128,8 +128,12 @@ TEST_F(WallViewTest, RateTextsBySeries) {
   ASSERT_TRUE(host_.WaitFor([&] { return std::string(m->GetStatusText()).empty(); }, 20000));
 }
 
+// The cruise starts idle with a long span: a device that joins is visited at once, not a span
+// later, and a stop in the middle of the span's wait returns at once.
 TEST_F(WallViewTest, StoppingTheCruiseReturnsAtOnceInTheMiddleOfAWait) {
+  host_.View().StopCruiseThread();
   g_cruiseSpan = 600;
+  host_.View().StartCruiseThread();
   _stDEVINFO* device = host_.Devices().Add("cam1", 'B');
   CVideoPane* pane = host_.StartDevice(device);
   device->presetMask = 0x03;

@@ -88,6 +88,7 @@ CWardappView::CWardappView()
       m_swapCursor(CursorOr(IDC_SWAP_CURSOR, IDC_SIZEALL)),
       m_dropCursor(CursorOr(IDC_DROP_CURSOR, IDC_CROSS)),
       m_cruiseStopEvent(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      m_cruiseJoinEvent(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
       m_supervisorHost(*this) {
   m_openSnapshotDialog = &OpenSnapshotDialog;
 }
@@ -96,6 +97,7 @@ CWardappView::~CWardappView() {
   StopCruiseThread();
   JoinHelperThreads();
   if (m_cruiseStopEvent) CloseHandle(m_cruiseStopEvent);
+  if (m_cruiseJoinEvent) CloseHandle(m_cruiseJoinEvent);
 }
 
 BOOL CWardappView::PreCreateWindow(CREATESTRUCTA& cs) {

@@ -118,7 +118,8 @@ class CWardappView : public CView, public IWallViewLink {
   void RefreshRates(DWORD* lastTicks);
   static DWORD WINAPI CruiseThread(void* self);
   void RunCruise();
-  bool CruiseWait(unsigned seconds);
+  bool CruiseWait();
+  bool WaitForCruiseMember();
   static DWORD WINAPI SupervisorThread(void* self);
   static DWORD WINAPI AlarmLogThread(void* self);
   static DWORD WINAPI DropStartThread(void* param);
@@ -160,6 +161,8 @@ class CWardappView : public CView, public IWallViewLink {
   std::list<std::string> m_cruiseList;
   HANDLE m_cruiseThread = nullptr;
   HANDLE m_cruiseStopEvent = nullptr;
+  // Set when a device joins: an idle cruise starts with it at once, not a span later.
+  HANDLE m_cruiseJoinEvent = nullptr;
 
   CAlarmLogWriter m_alarmLog;
   CViewSupervisorHost m_supervisorHost;

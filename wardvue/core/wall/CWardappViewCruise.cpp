@@ -24,6 +24,7 @@ void CWardappView::AddToCruiseList(CVideoPane* pane) {
   std::lock_guard<std::mutex> hold(m_cruiseLock);
   if (std::find(m_cruiseList.begin(), m_cruiseList.end(), device->alias) == m_cruiseList.end()) {
     m_cruiseList.push_back(device->alias);
+    if (m_cruiseJoinEvent) SetEvent(m_cruiseJoinEvent);
   }
 }
 
@@ -57,8 +58,17 @@ void CWardappView::StopCruiseThread() {
   m_cruiseThread = nullptr;
 }
 
-bool CWardappView::CruiseWait(unsigned seconds) {
-  return WaitForSingleObject(m_cruiseStopEvent, ClientSecondsMs(seconds ? seconds : 1)) == WAIT_OBJECT_0;
+// One span, read from the setting each time, so a changed span holds from the next step.
+bool CWardappView::CruiseWait() {
+  const unsigned span = g_cruiseSpan > 0 ? static_cast<unsigned>(g_cruiseSpan) : 1;
+  return WaitForSingleObject(m_cruiseStopEvent, ClientSecondsMs(span)) == WAIT_OBJECT_0;
+}
+
+// An empty cruise sleeps until a device joins or the cruise stops (true: stopped).
+bool CWardappView::WaitForCruiseMember() {
+  if (!m_cruiseJoinEvent) return CruiseWait();
+  const HANDLE events[] = {m_cruiseStopEvent, m_cruiseJoinEvent};
+  return WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0;
 }
 
 DWORD WINAPI CWardappView::CruiseThread(void* self) {
@@ -67,7 +77,6 @@ DWORD WINAPI CWardappView::CruiseThread(void* self) {
 }
 
 void CWardappView::RunCruise() {
-  const unsigned span = g_cruiseSpan > 0 ? static_cast<unsigned>(g_cruiseSpan) : 1;
   for (;;) {
     std::list<std::string> names;
     {
@@ -75,7 +84,7 @@ void CWardappView::RunCruise() {
       names = m_cruiseList;
     }
     if (names.empty()) {
-      if (CruiseWait(span)) return;
+      if (WaitForCruiseMember()) return;
       continue;
     }
     bool visited = false;
@@ -94,11 +103,11 @@ void CWardappView::RunCruise() {
         if (!(device->presetMask & (1u << preset))) continue;
         if (device->loginHandle) CTRXM_SDKSet::PTZPreset(device->loginHandle, PTZ_PRESET_GOTO, static_cast<unsigned>(preset));
         visited = true;
-        if (CruiseWait(span)) return;
+        if (CruiseWait()) return;
       }
       if (WaitForSingleObject(m_cruiseStopEvent, 0) == WAIT_OBJECT_0) return;
     }
     // Devices without a set preset: the round waits as an empty list does.
-    if (!visited && CruiseWait(span)) return;
+    if (!visited && CruiseWait()) return;
   }
 }
