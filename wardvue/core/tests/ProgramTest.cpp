@@ -217,6 +217,8 @@ HWND VideoView(HWND frame) {
 }
 
 // Where the runs of the wall's gap colour lie along a line through the picture (their middles).
+// A run at either end is the wall's remainder (a side the count does not divide), not a gap
+// between cells; the few pixels' allowance covers the frame's place on the screen.
 std::vector<int> GapsAlong(const testing_support::Capture& picture, bool across) {
   constexpr uint32_t kGap = 0x186468;  // RGB(24, 100, 104)
   const int length = across ? picture.width : picture.height;
@@ -226,7 +228,8 @@ std::vector<int> GapsAlong(const testing_support::Capture& picture, bool across)
     const bool gap = i < length && (across ? picture.At(i, picture.height / 2 + 7) : picture.At(picture.width / 2 + 7, i)) == kGap;
     if (gap && start < 0) start = i;
     if (!gap && start >= 0) {
-      middles.push_back((start + i - 1) / 2);
+      const int middle = (start + i - 1) / 2;
+      if (middle > 6 && middle < length - 7) middles.push_back(middle);
       start = -1;
     }
   }
@@ -255,6 +258,20 @@ bool ShowsWallOf(HWND view, int count) {
   return true;
 }
 
+// Where the gaps lie across and down the view, and its size: what a failed check saw.
+std::string DescribeWall(HWND view) {
+  RECT area;
+  GetClientRect(view, &area);
+  MapWindowPoints(view, nullptr, reinterpret_cast<POINT*>(&area), 2);
+  const testing_support::Capture picture = testing_support::CaptureScreen(area);
+  std::string text = std::to_string(picture.width) + "x" + std::to_string(picture.height);
+  for (const bool across : {true, false}) {
+    text += across ? "; across:" : "; down:";
+    for (const int at : GapsAlong(picture, across)) text += " " + std::to_string(at);
+  }
+  return text;
+}
+
 // The bottom bar's window-count buttons reach the wall in the frame's middle row, which draws
 // that many cells.
 TEST_F(WardvueProgram, TheWindowCountButtonsLayTheWallOutInTheFrame) {
@@ -280,8 +297,8 @@ TEST_F(WardvueProgram, TheWindowCountButtonsLayTheWallOutInTheFrame) {
     PostMessageW(bottomBar, WM_MOUSEMOVE, 0, onButton);
     PostMessageW(bottomBar, WM_LBUTTONDOWN, MK_LBUTTON, onButton);
     PostMessageW(bottomBar, WM_LBUTTONUP, 0, onButton);
-    EXPECT_TRUE(WaitFor([&] { return ShowsWallOf(view, c.count); }, kStartMs));
-    EXPECT_FALSE(ShowsWallOf(view, c.other));
+    EXPECT_TRUE(WaitFor([&] { return ShowsWallOf(view, c.count); }, kStartMs)) << DescribeWall(view);
+    EXPECT_FALSE(ShowsWallOf(view, c.other)) << DescribeWall(view);
   }
 }
 
