@@ -30,6 +30,11 @@ std::vector<std::string> FilesIn(const std::string& pattern) {
   return names;
 }
 
+bool ShowsPicture(CVideoPane* pane) {
+  const testing_support::Capture picture = testing_support::CaptureWindow(pane->SurfaceWindow());
+  return picture.width > 0 && picture.MeanOf(0, 0, picture.width, picture.height) != 0;
+}
+
 class WallCameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,10 +59,7 @@ class WallCameraTest : public ::testing::Test {
 };
 
 TEST_F(WallCameraTest, TheLivePictureShowsInItsCell) {
-  EXPECT_TRUE(host_.WaitFor([&] {
-    const testing_support::Capture picture = testing_support::CaptureWindow(pane_->SurfaceWindow());
-    return picture.width > 0 && picture.MeanOf(0, 0, picture.width, picture.height) != 0;
-  }));
+  EXPECT_TRUE(host_.WaitFor([&] { return ShowsPicture(pane_); }));
   EXPECT_EQ(pane_->GetState(), CVideoPane::kPlaying);
 }
 
@@ -72,6 +74,9 @@ TEST_F(WallCameraTest, AMotionAlarmUnderItsScheduleSnapsAndLogsOnceWithinTheHold
   g_alarmHoldTime = 60;
   g_settings.sch_alaCFreq = 1;
   const std::string snaps = host_.Folder() + "\\Snap\\gate\\";
+  // An alarm snapshot is the last picture the module received: an alarm before the first one
+  // has nothing to snap.
+  ASSERT_TRUE(host_.WaitFor([&] { return ShowsPicture(pane_); }));
   camera_.SendAlarm(1);
   // The log line is queued once the capture has returned: the file is whole by then (its name
   // shows up while the module still writes it).
