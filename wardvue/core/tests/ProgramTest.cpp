@@ -70,7 +70,7 @@ TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
   const SystemSettings defaults;
   EXPECT_EQ(g_settings.CtrlBit, defaults.CtrlBit);
   EXPECT_EQ(g_settings.LockTime, defaults.LockTime);
-  EXPECT_EQ(g_settings.ReconnTime, defaults.ReconnTime);
+  EXPECT_EQ(g_settings.ReconnTime, kReconnectSecondsWhenOn) << "what the settings dialog stores";
   EXPECT_EQ(g_settings.ReconnTimes, defaults.ReconnTimes);
   EXPECT_EQ(g_settings.sch_alaSndLen, defaults.sch_alaSndLen);
   EXPECT_EQ(g_settings.sch_alaCFreq, defaults.sch_alaCFreq);
