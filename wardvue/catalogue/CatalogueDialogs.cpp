@@ -11,7 +11,9 @@
 #include "dialogs/devices/CDeviceEditDialog.h"
 #include "dialogs/devices/CDeviceTableDialog.h"
 #include "dialogs/devices/CGroupDialog.h"
+#include "dialogs/schedules/CScheduleDialog.h"
 #include "panelkit/records/StDevInfo.h"
+#include "panes/CMyControlView.h"
 #include "settings/CSystemSettingsDialog.h"
 #include "settings/SettingsRecord.h"
 #include "views/CMyPlayCtrolView.h"
@@ -24,19 +26,27 @@ CDeviceListPane* PaneOf(HWND owner) {
   return owner ? dynamic_cast<CDeviceListPane*>(CWnd::FromHandlePermanent(owner)) : nullptr;
 }
 
+CMyControlView* ControlViewOf(HWND owner) {
+  return owner ? dynamic_cast<CMyControlView*>(CWnd::FromHandlePermanent(owner)) : nullptr;
+}
+
 }  // namespace
 
+// A device's dialog keeps the pane that asks in step; the control view's schedule lists open a
+// named schedule's page, which no pane lists.
 void CatalogueDialogs::DeviceEdit(HWND owner, int mode, const char* alias, int page) {
   CDeviceListPane* pane = PaneOf(owner);
-  if (!pane) return;
-  DeviceListPaneReceiver receiver(*pane);
+  const bool namedSchedule = !pane && ControlViewOf(owner) && mode == kModify && page != kBasicPage;
+  if (!pane && !namedSchedule) return;
+  std::unique_ptr<DeviceListPaneReceiver> receiver;
+  if (pane) receiver = std::make_unique<DeviceListPaneReceiver>(*pane);
   CDeviceEditDialog dialog;
   dialog.m_mode = mode == kModify ? CDeviceEditDialog::kModify : CDeviceEditDialog::kAdd;
   dialog.m_page = page == kAlarmPage    ? CDeviceEditDialog::kAlarmPage
                   : page == kRecordPage ? CDeviceEditDialog::kRecordPage
                                         : CDeviceEditDialog::kGeneralPage;
   dialog.m_name = alias ? alias : "";
-  dialog.m_owner = &receiver;
+  dialog.m_owner = receiver.get();
   dialog.DoModal();
 }
 
@@ -78,6 +88,18 @@ void CatalogueDialogs::AlarmLog(HWND, const char* alias) {
 }
 
 INT_PTR CatalogueDialogs::SystemSettings(HWND) { return RunSystemSettingsDialog(); }
+
+// The control view's schedule manager ticks the device list's devices in place, in the order of
+// its map.
+void CatalogueDialogs::ScheduleManager(HWND owner, int kind) {
+  CMyControlView* view = ControlViewOf(owner);
+  CDeviceListPane* pane = view ? view->DeviceListPane() : PaneOf(owner);
+  if (!pane) return;
+  CScheduleDialog dialog;
+  dialog.m_kind = kind;
+  pane->Records().ForEach([&](const CString&, _stDEVINFO& device) { dialog.m_devices.push_back(&device); });
+  dialog.DoModal();
+}
 
 void RegisterCatalogueDialogs() {
   static CatalogueDialogs dialogs;

@@ -9,13 +9,16 @@ namespace catalogue {
 
 class CatalogueDialogs : public IDeviceDialogs {
  public:
-  // The owner is the device list pane that asks: the dialogs keep it in step through it.
+  // The owner is the device list pane that asks: the dialogs keep it in step through it (the
+  // control view opens a named schedule's page without one).
   void DeviceEdit(HWND owner, int mode, const char* alias, int page) override;
   void ChangeAlias(HWND owner, const char* alias) override;
   void DeviceTable(HWND owner) override;
   void DeviceGroups(HWND owner) override;
   void AlarmLog(HWND owner, const char* alias) override;
   INT_PTR SystemSettings(HWND owner) override;
+  // The owner is the control view (or the pane): the devices are the pane's.
+  void ScheduleManager(HWND owner, int kind) override;
 };
 
 void RegisterCatalogueDialogs();

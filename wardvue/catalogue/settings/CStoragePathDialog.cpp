@@ -85,11 +85,20 @@ void CStoragePathDialog::FillRows() {
   m_list.SetItemText(m_currentRow, kBrowseColumn, "");
 }
 
+bool CStoragePathDialog::DragsFrom(HWND pressed) const {
+  if (pressed == m_hWnd) return true;
+  if (!::IsChild(m_hWnd, pressed)) return false;
+  // The move loop takes the mouse from whatever was pressed: a button would never see its
+  // click, nor the list its cell. Labels and frames have nothing to lose.
+  wchar_t kind[16] = {};
+  ::GetClassNameW(pressed, kind, 16);
+  return lstrcmpiW(kind, L"Static") == 0;
+}
+
 BOOL CStoragePathDialog::PreTranslateMessage(MSG* msg) {
-  // A press anywhere also drags the dialog, as a press on its caption would; only a real
-  // press, with the button still down, can drag.
-  if (msg->message == WM_LBUTTONDOWN && (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd)) &&
-      (::GetKeyState(VK_LBUTTON) & 0x8000)) {
+  // A press on the dialog also drags it, as a press on its caption would; only a real press,
+  // with the button still down, can drag.
+  if (msg->message == WM_LBUTTONDOWN && DragsFrom(msg->hwnd) && (::GetKeyState(VK_LBUTTON) & 0x8000)) {
     PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(msg->pt.x, msg->pt.y));
   }
   return CDialog::PreTranslateMessage(msg);

@@ -20,6 +20,9 @@ class CStoragePathDialog : public CDialog {
   // The row showing the current path, -1 when none does.
   int CurrentRow() const { return m_currentRow; }
   CEditListCtrl& List() { return m_list; }
+  // Whether a press on this window of the dialog drags the dialog: on the dialog itself and its
+  // labels, never on a control that takes the click.
+  bool DragsFrom(HWND pressed) const;
 
  protected:
   BOOL OnInitDialog() override;

@@ -143,7 +143,7 @@ SystemSettings CollectEntries(const SettingsEntries& e, const SystemSettings& cu
   }
   if (e.reconnect) {
     s.CtrlBit |= CTRL_RECONNECT;
-    s.ReconnTime = 17;
+    s.ReconnTime = kReconnectSecondsWhenOn;
     s.ReconnTimes = Number16(e.retryTimes);
   }
   s.FlipTime = Number16(e.flipSeconds);

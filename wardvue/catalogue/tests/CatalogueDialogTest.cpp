@@ -305,6 +305,11 @@ TEST_F(CatalogueDialogTest, AllTimeOnTheAlarmPage) {
   RunModal([&] { return dialog.DoModal(); }, [&](HWND window) {
     HWND page = ShownPage(window);
     ASSERT_TRUE(page && GetDlgItem(page, IDC_ALL_TIME));
+    // The period tool bar stands clear of the list it works on.
+    RECT tools{}, list{}, overlap{};
+    ASSERT_TRUE(GetWindowRect(FindWindowExW(page, nullptr, L"ToolbarWindow32", nullptr), &tools));
+    GetWindowRect(Item(page, IDC_PERIOD_LIST), &list);
+    EXPECT_FALSE(IntersectRect(&overlap, &tools, &list));
     ClickButton(Item(window, IDC_SAVE));
     EXPECT_TRUE(WaitForBox("#0222", seen)) << "enabled without an arm setting";
     ClickButton(Item(page, IDC_ALL_TIME));

@@ -9,6 +9,7 @@
 
 #include "CatalogueDialogs.h"
 #include "CatalogueFixture.h"
+#include "ShownPage.h"
 #include "app/AppGlobals.h"
 #include "devices/list/CDeviceListPane.h"
 #include "devices/schedules/DeviceSchedules.h"
@@ -30,20 +31,6 @@ class PaneDialogsTestApp : public CWinApp {
  public:
   PaneDialogsTestApp() : CWinApp("WardvuePaneDialogsTest") {}
 } g_app;
-
-// The page a device dialog shows.
-HWND ShownPage(HWND dialog) {
-  HWND found = nullptr;
-  WaitFor([&] {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child && !found; child = GetWindow(child, GW_HWNDNEXT)) {
-      wchar_t name[16] = {};
-      GetClassNameW(child, name, 16);
-      if (std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(child)) found = child;
-    }
-    return found != nullptr;
-  });
-  return found;
-}
 
 class PaneDialogsTest : public ::testing::Test {
  protected:

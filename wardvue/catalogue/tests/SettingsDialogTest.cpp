@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordFolder.h"
@@ -334,6 +335,25 @@ TEST_F(StoragePathDialogTest, DeleteMovesRowsUpAndCancelStoresNothing) {
             IDCANCEL);
   EXPECT_EQ(ReadStoragePaths(), (std::vector<CString>{"B:\\", "D:\\", "", "", "", "", "", "", "", "", ""}));
   EXPECT_EQ(cancelled.m_currentPath.Str(), "B:\\");
+}
+
+// A real press also drags the dialog, but only where nothing takes the click: a drag started
+// from a button or the list would take the mouse from them, so OK would never be clicked.
+TEST_F(StoragePathDialogTest, OnlyTheDialogsOwnBackgroundDragsIt) {
+  CStoragePathDialog dialog;
+  std::vector<std::pair<std::string, bool>> drags;
+  RunModal([&] { return dialog.DoModal(); }, [&](HWND window) {
+    HWND list = Item(window, IDC_STORAGE_LIST);
+    for (const auto& [name, pressed] : {std::make_pair("dialog", window), std::make_pair("list", list),
+                                        std::make_pair("header", ListView_GetHeader(list)),
+                                        std::make_pair("ok", Item(window, IDC_STORAGE_OK)),
+                                        std::make_pair("cancel", Item(window, IDCANCEL))}) {
+      drags.emplace_back(name, dialog.DragsFrom(pressed));
+    }
+    ClickButton(Item(window, IDCANCEL));
+  });
+  EXPECT_EQ(drags, (std::vector<std::pair<std::string, bool>>{
+                       {"dialog", true}, {"list", false}, {"header", false}, {"ok", false}, {"cancel", false}}));
 }
 
 // The editable list's columns as the storage dialog sets them up, probed on its thread.

@@ -1,7 +1,7 @@
 # Makes the client's ready program folder (cmake -P): the programs and the libraries they load,
 # "Yardmap.ini", "Wardvue.ini" with its defaults, the English "LangWard.ini" (UTF-16 LE with its
-# byte-order mark) and, once, the settings record "1" written by WardvueRecords.exe through
-# Panelkit's own store under Wine. Programs are refreshed at every build; records are kept.
+# byte-order mark) and the settings record "1" written by WardvueRecords.exe through Panelkit's
+# own store under Wine. Programs are refreshed at every build; the record when the writer is.
 # Variables: FOLDER, FILES (;-separated programs and libraries), SOURCE (this folder), LANGUAGE
 # (the English texts), RECORDS (WardvueRecords.exe), RUNNER (the Wine runner), PREFIX (its prefix).
 file(MAKE_DIRECTORY "${FOLDER}")
@@ -34,6 +34,10 @@ if(NOT marked EQUAL 0)
   message(FATAL_ERROR "cannot write ${FOLDER}/LangWard.ini")
 endif()
 
+# A rebuilt WardvueRecords.exe may write other defaults: the ready folder's record follows it.
+if(EXISTS "${FOLDER}/Msg_db/device_param.db" AND "${RECORDS}" IS_NEWER_THAN "${FOLDER}/Msg_db/device_param.db")
+  file(REMOVE "${FOLDER}/Msg_db/device_param.db")
+endif()
 if(NOT EXISTS "${FOLDER}/Msg_db/device_param.db")
   # On a fresh machine the build comes before the prefix is set up: the runner's lock file
   # needs its folder, and Wine makes the prefix itself on the first start.

@@ -18,6 +18,10 @@ enum : uint8_t {
   CTRL_START_ALL = 0x40,        // start all devices when the program starts
 };
 
+// The reconnect interval the settings dialog stores whenever reconnecting is on (its own edit
+// is not read); with reconnecting off it stores the default, 2.
+constexpr uint16_t kReconnectSecondsWhenOn = 17;
+
 struct SystemSettings {
   enum : int { kTextSize = 256 };  // 255 characters and the terminating zero
 

@@ -301,7 +301,8 @@ TEST_F(FrameOnScreen, TheLockComesOverAnOpenDialogAndDisablesItUntilThePassword)
 }
 
 // The bottom bar's system settings button opens the catalogue's settings dialog in the
-// running client; Cancel closes it and the client goes on.
+// running client; Cancel closes it without asking, since a new station's settings are what the
+// dialog would store, and the client goes on.
 TEST_F(FrameOnScreen, TheBottomBarOpensTheSystemSettingsDialog) {
   // The ready folder's own settings record, as a new station has it.
   CreateDirectoryA(dir_.File("Msg_db").c_str(), nullptr);
@@ -319,6 +320,7 @@ TEST_F(FrameOnScreen, TheBottomBarOpensTheSystemSettingsDialog) {
   ASSERT_NE(settings, nullptr);
   PostMessageW(settings, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(settings); }, kStartMs));
+  EXPECT_EQ(ReadFileBytes(Boxes()), "") << "nothing was changed";
   EXPECT_TRUE(client.Running());
 }
 

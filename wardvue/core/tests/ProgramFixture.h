@@ -38,6 +38,30 @@ constexpr int kNewPasswordEdit = 272;
 constexpr int kConfirmPasswordEdit = 274;
 inline bool DockPanelShown(HWND frame) { return IsWindowVisible(GetDlgItem(frame, kDockPanelId)) != FALSE; }
 
+// The control column: the inner splitter (the outer's second row) holds it as its second pane.
+inline HWND ControlColumn(HWND frame) {
+  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane + 1);
+}
+// The column's device list pane: the child holding the device grid.
+inline HWND DeviceListPaneIn(HWND column) {
+  for (HWND child = GetWindow(column, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    if (GetDlgItem(child, 292)) return child;
+  return nullptr;
+}
+// Clicks one of the column's six tabs: those up to the shown one stand above its content, the
+// others at the column's bottom. The device list's top tells whether the frame is fitted to
+// the work area (12 higher, tabs 15 lower).
+inline void ClickControlTab(HWND column, int tab, bool atBottom) {
+  RECT area{}, shown{};
+  GetClientRect(column, &area);
+  GetWindowRect(DeviceListPaneIn(column), &shown);
+  MapWindowPoints(nullptr, column, reinterpret_cast<POINT*>(&shown), 2);
+  const int below = area.bottom + (shown.top == 128 ? 15 : 0) - 268;
+  const LPARAM at = MAKELPARAM(140, 114 + 25 * tab + (atBottom ? below : 0));
+  PostMessageW(column, WM_MOUSEMOVE, 0, at);
+  PostMessageW(column, WM_LBUTTONDOWN, MK_LBUTTON, at);
+}
+
 // The build's ready program folder, beside the test programs' folder.
 inline std::string ReadyFolder() { return ThisProgramFolder() + "..\\Wardvue\\"; }
 

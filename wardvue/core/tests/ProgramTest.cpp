@@ -29,11 +29,6 @@ namespace {
 
 using namespace wardvue_program;
 
-// The control column: the inner splitter (the outer's second row) holds it as its second pane.
-HWND ControlColumn(HWND frame) {
-  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane + 1);
-}
-
 TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
   CreateDirectoryA(dir_.File("Msg_db").c_str(), nullptr);
   ASSERT_TRUE(CopyFolderFiles(ReadyFolder() + "Msg_db\\", dir_.File("Msg_db\\")));
@@ -70,7 +65,7 @@ TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
   const SystemSettings defaults;
   EXPECT_EQ(g_settings.CtrlBit, defaults.CtrlBit);
   EXPECT_EQ(g_settings.LockTime, defaults.LockTime);
-  EXPECT_EQ(g_settings.ReconnTime, defaults.ReconnTime);
+  EXPECT_EQ(g_settings.ReconnTime, kReconnectSecondsWhenOn) << "what the settings dialog stores";
   EXPECT_EQ(g_settings.ReconnTimes, defaults.ReconnTimes);
   EXPECT_EQ(g_settings.sch_alaSndLen, defaults.sch_alaSndLen);
   EXPECT_EQ(g_settings.sch_alaCFreq, defaults.sch_alaCFreq);
@@ -189,18 +184,8 @@ TEST_F(WardvueProgram, TheControlColumnsTabsSwitchBetweenTheDeviceListThePtzPane
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));
   EXPECT_FALSE(IsWindowVisible(ptz));
 
-  // Below the first tab's content the other tabs stand at the bottom; the content's top tells
-  // whether the frame is fitted to the work area (12 higher, tabs 15 lower).
-  RECT area{}, shown{};
-  GetClientRect(column, &area);
-  GetWindowRect(list, &shown);
-  MapWindowPoints(nullptr, column, reinterpret_cast<POINT*>(&shown), 2);
-  const int below = area.bottom + (shown.top == 128 ? 15 : 0) - 268;
-  auto clickTab = [&](int tab, bool atBottom) {
-    const LPARAM at = MAKELPARAM(140, 114 + 25 * tab + (atBottom ? below : 0));
-    PostMessageW(column, WM_MOUSEMOVE, 0, at);
-    PostMessageW(column, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  };
+  // Below the first tab's content the other tabs stand at the bottom.
+  const auto clickTab = [&](int tab, bool atBottom) { ClickControlTab(column, tab, atBottom); };
   clickTab(2, true);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(ptz) && !IsWindowVisible(list); }));
   clickTab(3, true);

@@ -20,9 +20,11 @@
 
 namespace {
 
-// Record "1" as the settings dialog stores it, with the client's defaults.
+// Record "1" as the settings dialog stores it, with the client's defaults: holding what the
+// dialog would write, so opening it and cancelling on a new station asks nothing.
 std::string DefaultSettingsRecord() {
-  const SystemSettings defaults;
+  SystemSettings defaults;
+  if (defaults.CtrlBit & CTRL_RECONNECT) defaults.ReconnTime = kReconnectSecondsWhenOn;
   char text[512];
   std::snprintf(text, sizeof text,
                 "CtrlBit=%d,LockTime=%d,ReconnTime=%d,ReconnTimes=%d,file_path=%s, \t\t\twav_file=%s, "

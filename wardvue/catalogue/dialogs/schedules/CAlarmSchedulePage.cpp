@@ -23,6 +23,15 @@ END_MESSAGE_MAP()
 CAlarmSchedulePage::CAlarmSchedulePage()
     : CSchedulePage(IDD_ALARM_SCHEDULE, "#0229", ScheduleKind::kAlarm) {}
 
+// Beside "Schedule armed", just above the list: 127 pixels down would cover the list's first
+// rows in this page's layout.
+CPoint CAlarmSchedulePage::ToolBarPosition() const {
+  RECT list{};
+  ::GetWindowRect(::GetDlgItem(m_hWnd, IDC_PERIOD_LIST), &list);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&list), 2);
+  return CPoint(260, list.top - kToolBarHeight);
+}
+
 BOOL CAlarmSchedulePage::OnInitDialog() {
   CSchedulePage::OnInitDialog();
   ApplyEnablingRule();

@@ -21,7 +21,7 @@ class CAlarmSchedulePage : public CSchedulePage {
   void ShowStartingPeriods() override;
   void OpenEditor(int mode) override;
   const char* DeleteRowQuestion() const override { return "#0220"; }
-  CPoint ToolBarPosition() const override { return CPoint(260, 127); }
+  CPoint ToolBarPosition() const override;
 
   void ApplyEnablingRule();
   void OnArmChoice() { ApplyEnablingRule(); }

@@ -38,7 +38,7 @@ BOOL CSchedulePage::OnInitDialog() {
   m_toolBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
   m_toolBar.SetButtonStyle(m_toolBar.CommandToIndex(ID_PERIOD_DELETE), TBBS_DROPDOWN);
   const CPoint at = ToolBarPosition();
-  m_toolBar.SetWindowPos(nullptr, at.x, at.y, 160, 30, SWP_NOZORDER);
+  m_toolBar.SetWindowPos(nullptr, at.x, at.y, kToolBarWidth, kToolBarHeight, SWP_NOZORDER);
 
   SetUpColumns();
   if (!m_ownerName.IsEmpty()) {

@@ -42,6 +42,8 @@ class CSchedulePage : public CDialog {
   virtual void OpenEditor(int mode) = 0;
   virtual const char* DeleteRowQuestion() const = 0;
   virtual void AfterRowsChanged() {}
+  // Where the period tool bar (kToolBarWidth by kToolBarHeight pixels) stands on the page.
+  enum : int { kToolBarWidth = 160, kToolBarHeight = 30 };
   virtual CPoint ToolBarPosition() const = 0;
 
   void EnableToolBarAndList(bool enable);
