@@ -6,32 +6,10 @@
 # Usage: run-bench.sh   (after scripts/build x86_64)
 set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
-. "$root/scripts/env.sh"
 bin="$root/build/x86_64/bin"
-export WINEPREFIX="$root/build/x86_64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$root/scripts/asound-null.conf"
-"$WINESERVER64" -k 2>/dev/null || true
-"$WINESERVER64" -w 2>/dev/null || true
+. "$root/scripts/bench-env.sh"
+work=$bench_work
 
-fifo=$(mktemp -u); mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r display <"$fifo"; rm -f "$fifo"
-export DISPLAY=":$display"
-work=$(mktemp -d)
-cleanup() { "$WINESERVER64" -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; rm -rf "$work"; }
-trap cleanup EXIT INT TERM
-"$root/scripts/wine-prefix"
-"$WINESERVER64" -p </dev/null >/dev/null 2>&1
-"$WINE64" wineboot </dev/null >/dev/null 2>&1
-server=
-for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
-  if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then server=$pid; fi
-done
-[ -n "$server" ] || { echo "run-bench: no wineserver for $WINEPREFIX"; exit 1; }
-
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }   # user + system, in clock ticks
-hz=$(getconf CLK_TCK)
 cd "$bin"
 for phase in video sound; do
   folder="$work/$phase"; mkdir -p "$folder"

@@ -6,8 +6,11 @@ Every picture is a plain symbol on a flat face; the states of one button differ 
 colour (normal, pressed darker, hover lighter) so that a look can be told apart by one pixel.
 """
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common",
+                                "picture"))
+from picture_files import Picture, cursor32  # noqa: E402
 
 # Faces of the button states, shared with the tests (qivplayer/tests/PictureColours.h).
 NORMAL = (64, 64, 64)
@@ -16,65 +19,6 @@ HOVER = (96, 128, 192)
 SYMBOL = (230, 230, 230)
 PAUSE_LOOK = (40, 96, 40)       # normal face of the Play button in its pause look
 THUMB_KEY = (255, 0, 255)       # the thumbs' transparent colour (their top-left pixel)
-
-
-class Picture:
-    def __init__(self, width, height, colour):
-        self.width, self.height = width, height
-        self.pixels = [[colour] * width for _ in range(height)]
-
-    def put(self, x, y, colour):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            self.pixels[y][x] = colour
-
-    def box(self, left, top, right, bottom, colour):
-        for y in range(top, bottom):
-            for x in range(left, right):
-                self.put(x, y, colour)
-
-    def frame(self, left, top, right, bottom, colour):
-        for x in range(left, right):
-            self.put(x, top, colour)
-            self.put(x, bottom - 1, colour)
-        for y in range(top, bottom):
-            self.put(left, y, colour)
-            self.put(right - 1, y, colour)
-
-    def triangle(self, left, top, right, bottom, colour, pointing_right=True):
-        middle = (top + bottom - 1) / 2.0
-        half = (bottom - top) / 2.0
-        for y in range(top, bottom):
-            reach = (right - left) * (1.0 - abs(y - middle) / half)
-            for x in range(left, right):
-                inside = (x - left) < reach if pointing_right else (right - 1 - x) < reach
-                if inside:
-                    self.put(x, y, colour)
-
-    def cross(self, left, top, size, colour):
-        for i in range(size):
-            for w in (0, 1):
-                self.put(left + i + w, top + i, colour)
-                self.put(left + size - 1 - i + w, top + i, colour)
-
-    def disc(self, cx, cy, radius, colour):
-        for y in range(self.height):
-            for x in range(self.width):
-                if (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius:
-                    self.put(x, y, colour)
-
-    def bmp(self):
-        row_bytes = (self.width * 3 + 3) & ~3
-        body = bytearray()
-        for row in reversed(self.pixels):
-            line = bytearray()
-            for r, g, b in row:
-                line += bytes((b, g, r))
-            body += line + bytes(row_bytes - len(line))
-        header = struct.pack('<IiiHHIIiiII', 40, self.width, self.height, 1, 24, 0, len(body),
-                             2835, 2835, 0, 0)
-        file_header = struct.pack('<2sIHHI', b'BM', 14 + len(header) + len(body), 0, 0,
-                                  14 + len(header))
-        return file_header + header + bytes(body)
 
 
 def symbol_picture(width, height, face, draw):
@@ -224,44 +168,6 @@ def pictures():
     return out
 
 
-def icon(picture):
-    """A 32-bit icon of one picture."""
-    size = picture.width
-    xor = bytearray()
-    for row in reversed(picture.pixels):
-        for r, g, b in row:
-            xor += bytes((b, g, r, 255))
-    mask = bytes(((size + 31) // 32) * 4 * size)
-    header = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(xor) + len(mask),
-                         0, 0, 0, 0)
-    image = header + bytes(xor) + mask
-    return struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32,
-                                                      len(image), 22) + image
-
-
-def cursor(shape, hotspot):
-    """A monochrome 32 x 32 cursor: shape holds rows of '#' (black), 'o' (white), '.'."""
-    rows = shape + ['.' * 32] * (32 - len(shape))
-    xor = bytearray()
-    and_mask = bytearray()
-    for row in reversed(rows):
-        row = row.ljust(32, '.')
-        xor_bits = and_bits = 0
-        for i, c in enumerate(row):
-            bit = 1 << (31 - i)
-            if c == '.':
-                and_bits |= bit
-            elif c == 'o':
-                xor_bits |= bit
-        xor += struct.pack('>I', xor_bits)
-        and_mask += struct.pack('>I', and_bits)
-    header = struct.pack('<IiiHHIIiiII', 40, 32, 64, 1, 1, 0, len(xor) + len(and_mask), 0, 0, 2, 0)
-    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
-    image = header + palette + bytes(xor) + bytes(and_mask)
-    return struct.pack('<HHH', 0, 2, 1) + struct.pack('<BBBBHHII', 32, 32, 0, 0, hotspot[0],
-                                                      hotspot[1], len(image), 22) + image
-
-
 ARROW = ['#', '##', '#o#', '#oo#', '#ooo#', '#oooo#', '#ooooo#', '#oooooo#', '#ooooooo#',
          '#oooooooo#', '#ooooo#####', '#oo#oo#', '#o# #oo#', '##  #oo#', '#    #oo#', '      ##']
 
@@ -304,9 +210,9 @@ def main():
     os.makedirs(language_folder, exist_ok=True)
     for picture_id, picture in pictures().items():
         write(os.path.join(picture_folder, '%d.bmp' % picture_id), picture.bmp())
-    write(os.path.join(picture_folder, 'QivPlayer.ico'), icon(logo()))
-    write(os.path.join(picture_folder, 'drop.cur'), cursor(with_badge(DROP_BADGE), (0, 0)))
-    write(os.path.join(picture_folder, 'swap.cur'), cursor(with_badge(SWAP_BADGE), (0, 0)))
+    write(os.path.join(picture_folder, 'QivPlayer.ico'), logo().icon())
+    write(os.path.join(picture_folder, 'drop.cur'), cursor32(with_badge(DROP_BADGE), (0, 0)))
+    write(os.path.join(picture_folder, 'swap.cur'), cursor32(with_badge(SWAP_BADGE), (0, 0)))
     language_files(texts, language_folder)
 
 

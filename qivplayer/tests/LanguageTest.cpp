@@ -57,6 +57,19 @@ TEST(QivLanguage, AValueWrittenToAMissingFileKeepsAnyLanguage) {
   EXPECT_STREQ(g_playerLang.ReadValue("PlayPath", "Path"), "D:\\录像\\Record\\");
 }
 
+// A record folder chosen near the longest path the folder chooser gives gets "\Record\" on top;
+// what is saved is read back whole.
+TEST(QivLanguage, ALongSavedFolderIsReadBackWhole) {
+  TempDir program;
+  g_playerLang.SetProgramFolder(program.Path().c_str());
+  g_playerLang.SetLanguage(CPlayerLang::kEnglish);
+  for (size_t length : {255u, 256u, 300u, 1000u}) {
+    const std::string folder = "D:\\" + std::string(length - 3, 'a');
+    ASSERT_TRUE(g_playerLang.WriteValue("PlayPath", "Path", folder.c_str()));
+    EXPECT_STREQ(g_playerLang.ReadValue("PlayPath", "Path"), folder.c_str()) << length;
+  }
+}
+
 // Started from a folder that holds neither file, the player is Chinese and reads the Chinese
 // file of its own folder: template texts, the form's font and the file's texts all show.
 TEST_F(QivPlayer, StartsInChineseFromAForeignFolder) {

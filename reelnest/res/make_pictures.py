@@ -7,48 +7,27 @@ window view, four in a 2 x 2 grid for the four-window view. The language file is
 a byte-order mark, section "lang".
 """
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common",
+                                "picture"))
+from picture_files import Picture  # noqa: E402
 
 WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 
 
-def bmp24(pixels, width, height):
-    row = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for x in range(width):
-            r, g, b = pixels[y][x]
-            line += bytes((b, g, r))
-        line += bytes(row - len(line))
-        data += line
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    return header + info + bytes(data)
-
-
 def squares(boxes):
-    pixels = [[WHITE] * 32 for _ in range(32)]
+    picture = Picture(32, 32, WHITE)
     for left, top, right, bottom in boxes:
-        for y in range(top, bottom):
-            for x in range(left, right):
-                pixels[y][x] = BLACK
-    return bmp24(pixels, 32, 32)
+        picture.box(left, top, right, bottom, BLACK)
+    return picture.bmp()
 
 
 def icon():
-    size = 32
-    xor = bytearray()
-    for y in range(size - 1, -1, -1):
-        for x in range(size):
-            inside = 6 <= x < 26 and 8 <= y < 24
-            xor += bytes((160, 80, 20, 255)) if inside else bytes((40, 40, 40, 255))
-    andmask = bytes(size * 4)
-    info = struct.pack('<IiiHHIIiiII', 40, size, size * 2, 1, 32, 0, len(xor) + len(andmask), 0, 0, 0, 0)
-    image = info + bytes(xor) + andmask
-    return struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', size, size, 0, 0, 1, 32, len(image), 22) + image
+    picture = Picture(32, 32, (40, 40, 40))
+    picture.box(6, 8, 26, 24, (20, 80, 160))
+    return picture.icon()
 
 
 def main():

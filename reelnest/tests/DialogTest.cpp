@@ -1,4 +1,5 @@
 #include "DialogFixture.h"
+#include "QueryBytes.h"
 
 using namespace reel_test;
 using fakes::FakeNvr;
@@ -25,19 +26,7 @@ TEST_F(ReelnestDialog, QuerySendsTheDayAndBatchesNumberFromOneOnTopAndPlayFindsI
     if (request.header.command == PB_CMD_RECORD_QUERY) query = request;
   }
   ASSERT_EQ(query.payload.size(), 60u);
-  auto at = [&](size_t offset) {
-    int32_t value;
-    std::memcpy(&value, query.payload.data() + offset, 4);
-    return value;
-  };
-  EXPECT_EQ(at(0), 1);
-  EXPECT_STREQ(query.payload.data() + 4, "127.0.0.1:9000-C1");
-  EXPECT_EQ(at(36), 0);
-  EXPECT_EQ(at(40), 2013);
-  EXPECT_EQ(at(44), 7);
-  EXPECT_EQ(at(48), 31);
-  EXPECT_EQ(at(52), 0);
-  EXPECT_EQ(at(56), 86399);
+  ExpectWholeDayQuery(query.payload.data());
 
   // 70 records come as 64 and 6: the second batch stands on top, numbered from 1 again.
   EXPECT_EQ(RowText(IDC_RECORD_LIST, 0, 0), "1");

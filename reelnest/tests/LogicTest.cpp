@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "QueryBytes.h"
 #include "logic/RecordQueryForm.h"
 #include "logic/SpeedLevel.h"
 #include "logic/WebAddress.h"
@@ -66,20 +67,7 @@ TEST(RecordQueryFormTest, FieldsLandAtTheirOffsets) {
   fields.endMinute = 59;
   fields.endSecond = 59;
   const RecordQuery query = MakeRecordQuery(fields);
-  const char* bytes = reinterpret_cast<const char*>(&query);
-  auto at = [&](size_t offset) {
-    int32_t value;
-    std::memcpy(&value, bytes + offset, 4);
-    return value;
-  };
-  EXPECT_EQ(at(0), 1);
-  EXPECT_STREQ(bytes + 4, "127.0.0.1:9000-C1");
-  EXPECT_EQ(at(36), 0);
-  EXPECT_EQ(at(40), 2013);
-  EXPECT_EQ(at(44), 7);
-  EXPECT_EQ(at(48), 31);
-  EXPECT_EQ(at(52), 0);
-  EXPECT_EQ(at(56), 86399);
+  reel_test::ExpectWholeDayQuery(reinterpret_cast<const char*>(&query));
 
   const int types[][2] = {{-1, 0}, {0, 0}, {1, 3}, {2, 2}, {3, 1}};
   for (const auto& type : types) EXPECT_EQ(RecordTypeOfSelection(type[0]), type[1]);

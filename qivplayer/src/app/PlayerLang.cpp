@@ -1,5 +1,7 @@
 #include "app/PlayerLang.h"
 
+#include <string>
+
 #include "mfc/core/TextEdge.h"
 #include "text/ProgramFolder.h"
 
@@ -24,10 +26,23 @@ CString CPlayerLang::LanguageFilePath() const {
 CString CPlayerLang::GetText(const char* key) const { return ReadValue("config", key); }
 
 CString CPlayerLang::ReadValue(const char* section, const char* key) const {
-  wchar_t value[256] = {};
-  ::GetPrivateProfileStringW(AfxWide(section).c_str(), AfxWide(key).c_str(), L"", value, 256,
-                             AfxWide(LanguageFilePath()).c_str());
-  return AfxUtf8(value);
+  // Settings hold paths (the record folder with "\Record\" added) that can be longer than any
+  // text: a value is read whole, never cut where a buffer ends.
+  constexpr size_t kLongestLine = 32767;
+  const std::wstring wideSection = AfxWide(section);
+  const std::wstring wideKey = AfxWide(key);
+  const std::wstring path = AfxWide(LanguageFilePath());
+  std::wstring value(256, L'\0');
+  for (;;) {
+    const DWORD length = ::GetPrivateProfileStringW(wideSection.c_str(), wideKey.c_str(), L"", &value[0],
+                                                    static_cast<DWORD>(value.size()), path.c_str());
+    if (length + 1 < value.size() || value.size() > kLongestLine) {
+      value.resize(length);
+      break;
+    }
+    value.resize(value.size() * 2);
+  }
+  return AfxUtf8(value.c_str());
 }
 
 BOOL CPlayerLang::WriteValue(const char* section, const char* key, const char* value) const {

@@ -34,11 +34,10 @@ if(NOT marked EQUAL 0)
   message(FATAL_ERROR "cannot write ${FOLDER}/LangWard.ini")
 endif()
 
-# A rebuilt WardvueRecords.exe may write other defaults: the ready folder's record follows it.
-if(EXISTS "${FOLDER}/Msg_db/device_param.db" AND "${RECORDS}" IS_NEWER_THAN "${FOLDER}/Msg_db/device_param.db")
+# The settings record is written again whenever WardvueRecords.exe is newer than it: a record
+# kept from an earlier build would hold that build's defaults.
+if(NOT EXISTS "${FOLDER}/Msg_db/device_param.db" OR "${RECORDS}" IS_NEWER_THAN "${FOLDER}/Msg_db/device_param.db")
   file(REMOVE "${FOLDER}/Msg_db/device_param.db")
-endif()
-if(NOT EXISTS "${FOLDER}/Msg_db/device_param.db")
   # On a fresh machine the build comes before the prefix is set up: the runner's lock file
   # needs its folder, and Wine makes the prefix itself on the first start.
   file(MAKE_DIRECTORY "${PREFIX}")

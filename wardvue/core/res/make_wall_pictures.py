@@ -3,8 +3,11 @@
 on white, which is transparent), the alarm icon, and the swap and drop cursors of the video
 view. Run by hand when a picture changes: make_wall_pictures.py <folder>."""
 import os
-import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                                "common", "picture"))
+from picture_files import bmp24, cursor32  # noqa: E402
 
 WHITE = (255, 255, 255)
 GREEN = (0, 200, 0)
@@ -32,16 +35,8 @@ def disc(p, cx, cy, r, colour, ox=0):
 
 
 def write_bmp(path, p):
-    height, width = len(p), len(p[0])
-    row = (width * 3 + 3) & ~3
-    data = b''
-    for y in reversed(range(height)):
-        line = b''.join(struct.pack('BBB', c[2], c[1], c[0]) for c in p[y])
-        data += line + b'\0' * (row - width * 3)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
     with open(path, 'wb') as f:
-        f.write(header + info + data)
+        f.write(bmp24(p))
 
 
 def icon(p, i, draw):
@@ -75,29 +70,12 @@ def alarm():
 
 
 def write_cursor(path, draw, hotspot):
-    # A 32 x 32 monochrome cursor: XOR mask then AND mask, bottom-up rows of 4 bytes.
+    # Shapes mark a 32 x 32 grid: 1 black, 2 white, anything else transparent.
     shape = [[0] * 32 for _ in range(32)]
     draw(shape)
-    xor_rows, and_rows = b'', b''
-    for y in reversed(range(32)):
-        xor_bits = and_bits = 0
-        for x in range(32):
-            bit = 1 << (31 - x)
-            if shape[y][x] == 1:      # black
-                pass
-            elif shape[y][x] == 2:    # white
-                xor_bits |= bit
-            else:                     # transparent
-                and_bits |= bit
-        xor_rows += struct.pack('>I', xor_bits)
-        and_rows += struct.pack('>I', and_bits)
-    palette = struct.pack('<II', 0x000000, 0xFFFFFF)
-    info = struct.pack('<IiiHHIIiiII', 40, 32, 64, 1, 1, 0, len(xor_rows) + len(and_rows), 0, 0, 2, 0)
-    image = info + palette + xor_rows + and_rows
-    directory = struct.pack('<HHH', 0, 2, 1) + struct.pack('<BBBBHHII', 32, 32, 0, 0, hotspot[0], hotspot[1],
-                                                         len(image), 22)
+    rows = [''.join({1: '#', 2: 'o'}.get(cell, '.') for cell in row) for row in shape]
     with open(path, 'wb') as f:
-        f.write(directory + image)
+        f.write(cursor32(rows, hotspot))
 
 
 def swap_shape(s):

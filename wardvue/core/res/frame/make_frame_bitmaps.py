@@ -7,10 +7,9 @@ dark blue) is ../view_background.bmp."""
 import os
 import sys
 
-# The record player's picture class (pixels, boxes, frames, 24-bit BMP bytes) serves here too.
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "qivplayer", "res"))
-from make_pictures import Picture  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "common", "picture"))
+from picture_files import Picture  # noqa: E402
 
 WHITE = (255, 255, 255)
 BLUE = (17, 74, 100)

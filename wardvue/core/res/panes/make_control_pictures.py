@@ -8,8 +8,8 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "qivplayer", "res"))
-from make_pictures import Picture  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "common", "picture"))
+from picture_files import Picture  # noqa: E402
 
 WHITE = (255, 255, 255)
 BAR = (150, 190, 215)
