@@ -37,17 +37,28 @@ long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
       .count();
 }
 
-uint16_t UnusedTcpPort() {
-  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  int size = sizeof local;
-  bind(probe, reinterpret_cast<sockaddr*>(&local), sizeof local);
-  getsockname(probe, reinterpret_cast<sockaddr*>(&local), &size);
-  closesocket(probe);
-  return ntohs(local.sin_port);
-}
+// A port on 127.0.0.1 where nothing listens: bound and never listening for as long as it is
+// kept, so that no other program takes it meanwhile.
+class UnusedTcpPort {
+ public:
+  UnusedTcpPort() : socket_(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP)) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int size = sizeof local;
+    bind(socket_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+    getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &size);
+    port_ = ntohs(local.sin_port);
+  }
+  ~UnusedTcpPort() { closesocket(socket_); }
+  UnusedTcpPort(const UnusedTcpPort&) = delete;
+  UnusedTcpPort& operator=(const UnusedTcpPort&) = delete;
+  uint16_t Port() const { return port_; }
+
+ private:
+  SOCKET socket_;
+  uint16_t port_ = 0;
+};
 
 class FerrylinkClient : public ::testing::Test {
  protected:
@@ -73,7 +84,7 @@ TEST_F(FerrylinkClient, RegisterRecordCarriesTheDeviceExactly) {
 
 TEST_F(FerrylinkClient, UnusableArgumentsAndUnreachableRelayGiveNoClient) {
   const std::string tooLong(31, 'x');
-  const std::string port = std::to_string(UnusedTcpPort());
+  const UnusedTcpPort unused;
   FakeRelayServer relay;
   struct Case {
     const char* name;
@@ -86,7 +97,7 @@ TEST_F(FerrylinkClient, UnusableArgumentsAndUnreachableRelayGiveNoClient) {
       {"no password", "cam", "u", nullptr, "127.0.0.1", relay.Port()},
       {"server name instead of address", "cam", "u", "p", "relay.invalid", relay.Port()},
       {"server port 0", "cam", "u", "p", "127.0.0.1", 0},
-      {"nobody listening", "cam", "u", "p", "127.0.0.1", std::stoi(port)},
+      {"nobody listening", "cam", "u", "p", "127.0.0.1", unused.Port()},
   };
   for (const Case& c : cases) {
     const auto start = std::chrono::steady_clock::now();

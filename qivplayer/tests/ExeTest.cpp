@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -58,6 +59,34 @@ HWND FindDescendant(HWND parent, int id) {
   return search.found;
 }
 
+// The visible top-level windows of programs other than the player and this test that lie over
+// the frame's rectangle, by position only. A copy of another program's window is read from the
+// screen, so a parallel test's window shown over the frame hides its pixels; Wine keeps no
+// stacking order across programs that could say which is on top.
+std::set<HWND> OtherProgramsWindowsOver(HWND frame, DWORD player) {
+  struct Look {
+    RECT frame;
+    DWORD player;
+    std::set<HWND> found;
+  } look{{}, player, {}};
+  if (!GetWindowRect(frame, &look.frame)) return {};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto* l = reinterpret_cast<Look*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        RECT area{};
+        RECT both{};
+        if (owner != l->player && owner != GetCurrentProcessId() && IsWindowVisible(window) &&
+            GetWindowRect(window, &area) && IntersectRect(&both, &area, &l->frame)) {
+          l->found.insert(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&look));
+  return look.found;
+}
+
 TEST(QivPlayerExe, StartsShowsItsTitleAndClosesWithItsButton) {
   TempDir program;
   TempDir current;
@@ -82,8 +111,16 @@ TEST(QivPlayerExe, StartsShowsItsTitleAndClosesWithItsButton) {
   EXPECT_TRUE(WaitFor([&] { return (frame = FindPlayerFrame(started.dwProcessId)); },
                       60000));
   if (frame) {
-    // The title row: the title's colour right of the logo.
+    // The title row: the title's colour right of the logo, read while no window shown after
+    // the frame (a parallel test's, on top of it) lies over it; those come and go.
+    const std::set<HWND> under = OtherProgramsWindowsOver(frame, started.dwProcessId);
+    bool covered = false;
     EXPECT_TRUE(WaitFor([&] {
+      covered = false;
+      for (HWND window : OtherProgramsWindowsOver(frame, started.dwProcessId)) {
+        covered = covered || under.count(window) == 0;
+      }
+      if (covered) return false;
       const Capture shot = CaptureWindow(frame);
       for (int y = 0; y < 22 && y < shot.height; ++y) {
         for (int x = 43; x < 200 && x < shot.width; ++x) {
@@ -91,7 +128,7 @@ TEST(QivPlayerExe, StartsShowsItsTitleAndClosesWithItsButton) {
         }
       }
       return false;
-    }));
+    }, 60000)) << (covered ? "another program's window lay over the frame" : "title not drawn");
     HWND close = FindDescendant(frame, 1015);
     ASSERT_NE(close, nullptr);
     PostMessageW(close, BM_CLICK, 0, 0);

@@ -59,7 +59,7 @@ class SteeringTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(SteeringTest, SeekFiftyMovesToHalfTheDuration) {
-  Start(100);
+  ASSERT_NO_FATAL_FAILURE(Start(100));
   PlaybackClient stream(host_->Port());
   const uint32_t id = OpenStream(stream);
   ASSERT_TRUE(session_->client.SendRequest(PB_CMD_SEEK, 50, id));
@@ -76,7 +76,7 @@ TEST_F(SteeringTest, SeekFiftyMovesToHalfTheDuration) {
 }
 
 TEST_F(SteeringTest, PositionsStayRightPastFortyTwoMegabytes) {
-  Start(600);  // about 60 MB
+  ASSERT_NO_FATAL_FAILURE(Start(600));  // about 60 MB
   PlaybackClient stream(host_->Port());
   const uint32_t id = OpenStream(stream);
   PlaybackClient::Frame frame;
@@ -95,7 +95,7 @@ TEST_F(SteeringTest, PositionsStayRightPastFortyTwoMegabytes) {
 }
 
 TEST_F(SteeringTest, OnlyTheOpenersAddressSteersAndOutOfRangeRequestsAreDropped) {
-  Start(100);
+  ASSERT_NO_FATAL_FAILURE(Start(100));
   PlaybackClient stream(host_->Port());
   const uint32_t id = OpenStream(stream);
   Session stranger(host_->Port(), "127.0.0.2");
@@ -119,7 +119,7 @@ TEST_F(SteeringTest, OnlyTheOpenersAddressSteersAndOutOfRangeRequestsAreDropped)
 }
 
 TEST_F(SteeringTest, StopClosesASessionAndThreeStreamsInAboutHalfASecond) {
-  Start(300);
+  ASSERT_NO_FATAL_FAILURE(Start(300));
   std::vector<std::unique_ptr<PlaybackClient>> streams;
   for (int i = 0; i < 3; ++i) {
     streams.push_back(std::make_unique<PlaybackClient>(host_->Port()));

@@ -331,7 +331,12 @@ TEST_F(Camera, AClosedPortIsReportedForEveryAttemptUntilStopped) {
   int length = sizeof address;
   ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-  closesocket(probe);  // nothing listens there now
+  // Bound and never listening, for the whole test: a port closed again could be taken by any
+  // other program, or by the camera's own connection, which would then reach itself.
+  struct Held {
+    SOCKET socket;
+    ~Held() { closesocket(socket); }
+  } held{probe};
   const CameraConnectInfo info = ConnectInfo(ntohs(address.sin_port));
   ASSERT_EQ(camera_->Open(&info), 0);
   ASSERT_EQ(camera_->Start(), 0);

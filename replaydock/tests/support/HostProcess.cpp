@@ -6,6 +6,11 @@
 
 namespace replaydock_test {
 
+namespace {
+constexpr int kListenAttempts = 5;
+const char kBindFailed[] = "StartListen bind() error";
+}  // namespace
+
 int FreePort() {
   StartWinsock();
   SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -20,7 +25,26 @@ int FreePort() {
 }
 
 HostProcess::HostProcess(const std::vector<std::string>& flags) {
-  port_ = FreePort();
+  // The port was free when probed, but any other program may bind it before the host does;
+  // the host then says so and is started again on another port.
+  for (int attempt = 0; attempt < kListenAttempts && !ready_; ++attempt) {
+    if (attempt > 0) End();
+    Launch(FreePort(), flags);
+    const std::string listening = "start listen, port=" + std::to_string(port_);
+    const std::string said = WaitForAnyLine({listening, kBindFailed});
+    ready_ = said.find(listening) != std::string::npos;
+    if (said.empty()) break;  // a host that says nothing at all is not tried again
+  }
+}
+
+HostProcess::~HostProcess() { End(); }
+
+void HostProcess::Launch(int port, const std::vector<std::string>& flags) {
+  port_ = port;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    lines_.clear();
+  }
   std::string command = "replaydock_host.exe --port " + std::to_string(port_);
   for (const std::string& flag : flags) command += " \"" + flag + "\"";
   SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
@@ -43,10 +67,9 @@ HostProcess::HostProcess(const std::vector<std::string>& flags) {
   CloseHandle(childInput);
   CloseHandle(childOutput);
   reader_ = std::thread([this] { ReadOutput(); });
-  ready_ = !WaitForLine("start listen, port=" + std::to_string(port_)).empty();
 }
 
-HostProcess::~HostProcess() {
+void HostProcess::End() {
   Command("quit");
   if (process_.hProcess) {
     if (WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0) {
@@ -54,10 +77,13 @@ HostProcess::~HostProcess() {
     }
     CloseHandle(process_.hProcess);
     CloseHandle(process_.hThread);
+    process_ = PROCESS_INFORMATION{};
   }
-  CloseHandle(input_);
+  if (input_) CloseHandle(input_);
+  input_ = nullptr;
   if (reader_.joinable()) reader_.join();
-  CloseHandle(output_);
+  if (output_) CloseHandle(output_);
+  output_ = nullptr;
 }
 
 void HostProcess::Command(const std::string& line) {
@@ -84,13 +110,20 @@ void HostProcess::ReadOutput() {
 }
 
 std::string HostProcess::WaitForLine(const std::string& text, std::chrono::milliseconds timeout) {
+  return WaitForAnyLine({text}, timeout);
+}
+
+std::string HostProcess::WaitForAnyLine(const std::vector<std::string>& texts,
+                                        std::chrono::milliseconds timeout) {
   std::unique_lock<std::mutex> hold(lock_);
   std::string found;
   arrived_.wait_for(hold, timeout, [&] {
     for (const std::string& line : lines_) {
-      if (line.find(text) != std::string::npos) {
-        found = line;
-        return true;
+      for (const std::string& text : texts) {
+        if (line.find(text) != std::string::npos) {
+          found = line;
+          return true;
+        }
       }
     }
     return false;

@@ -11,7 +11,8 @@
 namespace replaydock_test {
 
 // The test host program (replaydock_host.exe) running the playback server on a free port of
-// its own; everything it prints is collected line by line.
+// its own; everything it prints is collected line by line. A port that another program took
+// before the host could listen on it is replaced by another.
 class HostProcess {
  public:
   // `flags` are the host's flags beside --port.
@@ -31,7 +32,13 @@ class HostProcess {
   std::string Output() const;
 
  private:
+  void Launch(int port, const std::vector<std::string>& flags);
+  // Quits the host (ending it when it does not quit in time) and releases its pipes.
+  void End();
   void ReadOutput();
+  // The first line holding any of the texts, or "" when none comes in time.
+  std::string WaitForAnyLine(const std::vector<std::string>& texts,
+                             std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
   int port_ = 0;
   bool ready_ = false;
@@ -44,7 +51,7 @@ class HostProcess {
   std::vector<std::string> lines_;
 };
 
-// A TCP port on 127.0.0.1 that was free a moment ago.
+// A TCP port on 127.0.0.1 that was free a moment ago (another program may take it since).
 int FreePort();
 
 }  // namespace replaydock_test
