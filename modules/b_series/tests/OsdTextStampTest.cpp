@@ -114,7 +114,9 @@ TEST_F(OsdTextStampTest, StampedPicturesEqualPicturesWithTheTextDrawnOnThem) {
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> drawn = Decoded(c.jpeg);
-    if (c.written) ASSERT_TRUE(DrawText(KeyFor(L"1999-01-01 00:00:00\n10.0.0.1"), drawn.data()));
+    if (c.written) {
+      ASSERT_TRUE(DrawText(KeyFor(L"1999-01-01 00:00:00\n10.0.0.1"), drawn.data()));
+    }
     std::vector<uint32_t> stamped = drawn;
     ASSERT_TRUE(DrawText(key, drawn.data()));
     ASSERT_TRUE(stamp.Apply(key, stamped.data())) << c.what;
