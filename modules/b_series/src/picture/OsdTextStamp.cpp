@@ -1,12 +1,27 @@
 #include "OsdTextStamp.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace bseries {
 
 namespace {
 // The picture's pixels as the decoder leaves them before any text: black, fourth byte set.
 constexpr uint32_t kBlank = 0xFF000000u;
+// Pictures up to the cameras' own size learn in two buffers kept for the process: with many
+// cameras, a picture-sized allocation and release at every learning (once a second each) costs
+// more than the learning saves. Larger pictures take buffers of their own.
+constexpr size_t kKeptPixels = 640 * 480;
+
+struct Scratch {
+  std::mutex mutex;
+  std::vector<uint32_t> before;
+  std::vector<uint32_t> blank;
+};
+Scratch& KeptScratch() {
+  static Scratch* scratch = new Scratch;  // never freed: outputs may learn while the process ends
+  return *scratch;
+}
 }  // namespace
 
 OsdTextStamp::OsdTextStamp(uint32_t colour) : colour_(colour & 0xFFFFFFu) {}
@@ -31,9 +46,13 @@ void OsdTextStamp::DrawAndLearn(const Key& key, uint32_t* pixels, const Renderer
   }
   Forget();
   const size_t count = static_cast<size_t>(key.width) * static_cast<size_t>(key.height);
-  std::vector<uint32_t> expected(pixels, pixels + count);
+  Scratch own;
+  Scratch& scratch = count <= kKeptPixels ? KeptScratch() : own;
+  std::lock_guard<std::mutex> hold(scratch.mutex);
+  std::vector<uint32_t>& expected = scratch.before;
+  expected.assign(pixels, pixels + count);
   if (!render(pixels)) return;
-  if (!Learn(key, render)) {
+  if (!Learn(key, render, scratch.blank)) {
     refused_ = true;
     return;
   }
@@ -47,7 +66,7 @@ void OsdTextStamp::DrawAndLearn(const Key& key, uint32_t* pixels, const Renderer
   trusted_ = true;
 }
 
-bool OsdTextStamp::Learn(const Key& key, const Renderer& render) {
+bool OsdTextStamp::Learn(const Key& key, const Renderer& render, std::vector<uint32_t>& blank) {
   // The coverage is read from a channel the colour has at full strength: on black, the drawing
   // leaves exactly the coverage there.
   int shift = -1;
@@ -55,7 +74,7 @@ bool OsdTextStamp::Learn(const Key& key, const Renderer& render) {
     if (((colour_ >> candidate) & 0xFF) == 0xFF) shift = candidate;
   if (shift < 0 || key.width <= 0 || key.height <= 0) return false;
 
-  std::vector<uint32_t> blank(static_cast<size_t>(key.width) * static_cast<size_t>(key.height), kBlank);
+  blank.assign(static_cast<size_t>(key.width) * static_cast<size_t>(key.height), kBlank);
   if (!render(blank.data())) return false;
   int left = key.width, top = key.height, right = -1, bottom = -1;
   for (int y = 0; y < key.height; ++y) {

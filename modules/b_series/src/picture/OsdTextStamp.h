@@ -43,7 +43,7 @@ class OsdTextStamp {
 
  private:
   void Blend(uint32_t* pixels) const;
-  bool Learn(const Key& key, const Renderer& render);
+  bool Learn(const Key& key, const Renderer& render, std::vector<uint32_t>& blank);
 
   uint32_t colour_;
   bool refused_ = false;
