@@ -125,6 +125,50 @@ Cost DrawOnly(const std::vector<std::string>& frames, uint8_t osdFlags, double s
   return Cost{(Now() - start) * 1000 / count, (ThreadCpuSeconds() - cpuStart) * 1000 / count};
 }
 
+// The picture output's steps apart, in one window: decoding into its bitmap alone, and drawing
+// one decoded picture again and again, plain (the stretch) or with its text (text and stretch).
+struct OutputSteps {
+  Cost decode;
+  Cost stretch;
+  Cost textAndStretch;
+};
+
+OutputSteps MeasureOutputSteps(const std::vector<std::string>& frames, double seconds) {
+  bseries::CHttpDeviceContext context(bseries::RecordingRates{3, 6, 10, 0});
+  bseries::CDDJpgVideo output(&context);
+  testing_support::TestWindow window(kWindowWidth, kWindowHeight);
+  output.SetWindow(window.Handle());
+  output.SetTexts("", "", "192.168.1.108", 0);
+  output.SetPositionMode(bseries::kOsdTopRight);
+  OutputSteps steps{};
+  double start = Now(), cpuStart = ThreadCpuSeconds();
+  long count = 0;
+  while (Now() - start < seconds) {
+    const std::string& jpeg = frames[count % frames.size()];
+    output.Decode(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size());
+    ++count;
+  }
+  steps.decode = Cost{(Now() - start) * 1000 / count, (ThreadCpuSeconds() - cpuStart) * 1000 / count};
+  const std::string& jpeg = frames.front();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(jpeg.data());
+  for (uint8_t flags : {uint8_t(0), kTimeAndAddress}) {
+    output.SetOsdFlags(flags);
+    bseries::CDDJpgVideo::Decoded picture = output.Decode(bytes, jpeg.size());
+    GdiFlush();
+    start = Now();
+    cpuStart = ThreadCpuSeconds();
+    count = 0;
+    while (Now() - start < seconds) {
+      output.Show(picture, bytes, jpeg.size(), nullptr);
+      ++count;
+    }
+    GdiFlush();
+    (flags ? steps.textAndStretch : steps.stretch) =
+        Cost{(Now() - start) * 1000 / count, (ThreadCpuSeconds() - cpuStart) * 1000 / count};
+  }
+  return steps;
+}
+
 // The fake camera in a process of its own, so its work is not counted as the module's.
 class CameraProcess {
  public:
@@ -271,6 +315,14 @@ int main(int argc, char** argv) {
     std::printf("picture output, no text:       %.3f ms wall, %.3f ms CPU per picture\n", plain.wallMs, plain.cpuMs);
     const Cost text = DrawOnly(*frames, kTimeAndAddress, 3.0);
     std::printf("picture output, time+address:  %.3f ms wall, %.3f ms CPU per picture\n", text.wallMs, text.cpuMs);
+    const OutputSteps steps = MeasureOutputSteps(*frames, 3.0);
+    std::printf("  its decode step:             %.3f ms wall, %.3f ms CPU per picture\n", steps.decode.wallMs,
+                steps.decode.cpuMs);
+    std::printf("  its stretch step:            %.3f ms wall, %.3f ms CPU per picture\n", steps.stretch.wallMs,
+                steps.stretch.cpuMs);
+    std::printf("  its text and stretch steps:  %.3f ms wall, %.3f ms CPU per picture (text alone %.3f)\n",
+                steps.textAndStretch.wallMs, steps.textAndStretch.cpuMs,
+                steps.textAndStretch.cpuMs - steps.stretch.cpuMs);
   }
   for (bool draw : {false, true}) {
     for (int sessions : {1, 16}) {

@@ -24,7 +24,7 @@ VideoAssembler::VideoAssembler() : buffer_(kCapacity) {}
 
 bool VideoAssembler::Append(const uint8_t* data, size_t length) {
   if (length_ + length >= kCapacity) {
-    length_ = 0;
+    Clear();
     return false;
   }
   std::memcpy(buffer_.data() + length_, data, length);
@@ -33,6 +33,7 @@ bool VideoAssembler::Append(const uint8_t* data, size_t length) {
 }
 
 void VideoAssembler::Drop(size_t count) {
+  if (count > 0) searchFrom_ = 0;
   if (count >= length_) {
     length_ = 0;
     return;
@@ -48,12 +49,17 @@ void VideoAssembler::Parse(VideoPacketSink& sink) {
     Drop(start);
     if (length_ < kPictureHeaderBytes) return;
     const uint64_t declaredEnd = kHeaderBytes + static_cast<uint64_t>(ReadU32(&buffer_[kPayloadLengthAt]));
-    const size_t next = FindTag(buffer_.data(), length_, kPictureHeaderBytes, kVideoTag);
+    const size_t from = searchFrom_ > kPictureHeaderBytes ? searchFrom_ : kPictureHeaderBytes;
+    const size_t next = FindTag(buffer_.data(), length_, from, kVideoTag);
     if (next == kNone) {
       // A header that declares more than the buffer can ever hold is not a packet.
-      if (declaredEnd > kCapacity) Drop(4);
-      else return;
-      continue;
+      if (declaredEnd > kCapacity) {
+        Drop(4);
+        continue;
+      }
+      // The last three bytes may be the start of a header that the next read completes.
+      searchFrom_ = length_ - 3;
+      return;
     }
     // The next header already arrived: a packet that claims to run past it is dropped.
     if (declaredEnd <= next) Handle(buffer_.data(), next, sink);

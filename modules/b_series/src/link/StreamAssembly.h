@@ -48,7 +48,10 @@ class VideoAssembler {
   bool Append(const uint8_t* data, size_t length);
   void Parse(VideoPacketSink& sink);
   size_t Buffered() const { return length_; }
-  void Clear() { length_ = 0; }
+  void Clear() {
+    length_ = 0;
+    searchFrom_ = 0;
+  }
 
  private:
   void Drop(size_t count);
@@ -56,6 +59,9 @@ class VideoAssembler {
 
   std::vector<uint8_t> buffer_;
   size_t length_ = 0;
+  // Where the search for the next header goes on: a picture comes in several reads, and the
+  // bytes searched after an earlier read hold no header.
+  size_t searchFrom_ = 0;
 };
 
 // A picture's data ends at its JPEG end marker when one lies within its last 16 bytes.

@@ -32,7 +32,7 @@ std::wstring Widen(const std::string& text) {
 }  // namespace
 
 CDDJpgVideo::CDDJpgVideo(CHttpDeviceContext* context)
-    : context_(context), drawLock_(kPictureOutputMutexName) {
+    : context_(context), drawLock_(kPictureOutputMutexName), textStamp_(kOsdColour) {
   pictureBuffer_ = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kPictureBufferBytes);
   Gdiplus::GdiplusStartupInput input;
   gdiplusStarted_ = Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr) == Gdiplus::Ok;
@@ -135,6 +135,7 @@ void CDDJpgVideo::ReleasePicture() {
   std::lock_guard<std::mutex> hold(pictureMutex_);
   textTarget_.reset();
   textTargetBits_ = nullptr;
+  textStamp_.Forget();
   decoder_.Release();
 }
 
@@ -204,15 +205,36 @@ Gdiplus::Bitmap* CDDJpgVideo::TextTarget() {
 void CDDJpgVideo::DrawOsdText(const std::string& text) {
   if (!gdiplusStarted_) return;
   const OsdPlacement place = PlaceOsdText(positionMode_, sizeClass_, decoder_.Width(), decoder_.Height());
+  OsdTextStamp::Key key;
+  key.text = Widen(text);
+  key.x = place.x;
+  key.y = place.y;
+  key.points = place.points;
+  key.width = decoder_.Width();
+  key.height = decoder_.Height();
+  auto* pixels = static_cast<uint32_t*>(const_cast<void*>(decoder_.Bits()));
+  if (!pixels || textStamp_.Apply(key, pixels)) return;
   const Gdiplus::Font* font = OsdFont(place.points);
-  Gdiplus::Bitmap* target = TextTarget();
-  if (!font || !target) return;
+  if (!font) return;
+  textStamp_.DrawAndLearn(key, pixels, [&](uint32_t* into) { return RenderOsdText(into, key, font); });
+}
+
+bool CDDJpgVideo::RenderOsdText(uint32_t* pixels, const OsdTextStamp::Key& key, const Gdiplus::Font* font) {
+  std::unique_ptr<Gdiplus::Bitmap> scratch;
+  Gdiplus::Bitmap* target = nullptr;
+  if (pixels == decoder_.Bits()) {
+    target = TextTarget();
+  } else {
+    scratch.reset(new Gdiplus::Bitmap(key.width, key.height, key.width * 4, PixelFormat32bppRGB,
+                                      reinterpret_cast<BYTE*>(pixels)));
+    if (scratch->GetLastStatus() == Gdiplus::Ok) target = scratch.get();
+  }
+  if (!target) return false;
   if (!brush_) brush_.reset(new Gdiplus::SolidBrush(Gdiplus::Color(kOsdColour)));
   Gdiplus::Graphics graphics(target);
-  const std::wstring wide = Widen(text);
-  graphics.DrawString(wide.c_str(), static_cast<INT>(wide.size()), font,
-                      Gdiplus::PointF(static_cast<Gdiplus::REAL>(place.x), static_cast<Gdiplus::REAL>(place.y)),
-                      brush_.get());
+  return graphics.DrawString(key.text.c_str(), static_cast<INT>(key.text.size()), font,
+                             Gdiplus::PointF(static_cast<Gdiplus::REAL>(key.x), static_cast<Gdiplus::REAL>(key.y)),
+                             brush_.get()) == Gdiplus::Ok;
 }
 
 }  // namespace bseries

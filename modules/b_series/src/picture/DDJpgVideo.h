@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DirectDrawPrimary.h"
+#include "OsdTextStamp.h"
 #include "NamedMutex.h"
 #include "PictureRecorder.h"
 #include "picture/JpegDibDecoder.h"
@@ -83,6 +84,7 @@ class CDDJpgVideo {
   HDC WindowDc(HWND window);
   void ReleaseWindowDc();
   void DrawOsdText(const std::string& text);
+  bool RenderOsdText(uint32_t* pixels, const OsdTextStamp::Key& key, const Gdiplus::Font* font);
   // The text's tools, found once and kept: looking a font family up costs more than decoding.
   const Gdiplus::Font* OsdFont(float points);
   Gdiplus::Bitmap* TextTarget();
@@ -129,6 +131,7 @@ class CDDJpgVideo {
   // GDI+'s view of the decoded picture's own pixels: the text goes straight into them.
   std::unique_ptr<Gdiplus::Bitmap> textTarget_;
   const void* textTargetBits_ = nullptr;
+  OsdTextStamp textStamp_;
 };
 
 }  // namespace bseries
