@@ -29,11 +29,6 @@ namespace {
 
 using namespace wardvue_program;
 
-// The control column: the inner splitter (the outer's second row) holds it as its second pane.
-HWND ControlColumn(HWND frame) {
-  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane + 1);
-}
-
 TEST_F(WardvueProgram, TheReadyFolderStartsWithTheDefaultSettings) {
   CreateDirectoryA(dir_.File("Msg_db").c_str(), nullptr);
   ASSERT_TRUE(CopyFolderFiles(ReadyFolder() + "Msg_db\\", dir_.File("Msg_db\\")));
@@ -189,31 +184,15 @@ TEST_F(WardvueProgram, TheControlColumnsTabsSwitchBetweenTheDeviceListThePtzPane
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));
   EXPECT_FALSE(IsWindowVisible(ptz));
 
-  // Below the first tab's content the other tabs stand at the bottom; the content's top tells
-  // whether the frame is fitted to the work area (12 higher, tabs 15 lower).
-  RECT area{}, shown{};
-  GetClientRect(column, &area);
-  GetWindowRect(list, &shown);
-  MapWindowPoints(nullptr, column, reinterpret_cast<POINT*>(&shown), 2);
-  const int below = area.bottom + (shown.top == 128 ? 15 : 0) - 268;
-  auto clickTab = [&](int tab, bool atBottom) {
-    const LPARAM at = MAKELPARAM(140, 114 + 25 * tab + (atBottom ? below : 0));
-    PostMessageW(column, WM_MOUSEMOVE, 0, at);
-    PostMessageW(column, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  };
-  clickTab(2, true);
+  const ControlColumnTabs tabs(column, list);
+  tabs.Click(2, true);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(ptz) && !IsWindowVisible(list); }));
-  clickTab(3, true);
+  tabs.Click(3, true);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(names) && !IsWindowVisible(ptz); }));
   EXPECT_EQ(SendMessageW(names, LVM_GETITEMCOUNT, 0, 0), 1) << "the one group";
-  clickTab(0, false);
+  tabs.Click(0, false);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) && !IsWindowVisible(names); }));
   client.End();
-}
-
-// The video view: the first pane of the inner splitter, which is the outer splitter's middle row.
-HWND VideoView(HWND frame) {
-  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane);
 }
 
 // Where the runs of the wall's gap colour lie along a line through the picture (their middles).
