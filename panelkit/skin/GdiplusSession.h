@@ -7,6 +7,6 @@
 
 void EnsureGdiplusStarted();
 
-// The sans-serif family to draw with: Arial, or the generic sans-serif family where the
-// system has no Arial.
+// The sans-serif family to draw with: Arial, else the first installed of a few faces like it,
+// else the system's first installed family (never one that draws nothing).
 const Gdiplus::FontFamily& SansSerifFamily();

@@ -230,6 +230,27 @@ TEST(Skin, ButtonsGlowDarkenAndLeaveTheColourKeyOut) {
   (void)plain;
 }
 
+// A caption drawn on the button shows in the button's text colour (white here), also on a system
+// without Arial.
+TEST(Skin, CaptionsAreDrawnInTheTextColour) {
+  Host host;
+  TestView* view = MakeView(host, CRect(0, 0, 200, 100), [&](TestView& v) {
+    AddButton(v, 0, CRect(10, 10, 190, 40), 1, "Device list", 0, 1);
+    AddButton(v, 1, CRect(10, 50, 190, 80), 2, "Device list", 0, 0);
+  });
+  ASSERT_NE(view, nullptr);
+  view->RedrawWindow();
+  const Capture shown = CaptureWindow(view->m_hWnd);
+  auto whitePixels = [&](int top) {
+    int count = 0;
+    for (int y = top + 4; y < top + 26; ++y)
+      for (int x = 14; x < 186; ++x) count += shown.At(x, y) == 0xFFFFFFu;
+    return count;
+  };
+  // The same button without its caption drawn (a tip only) shows the white of its border alone.
+  EXPECT_GT(whitePixels(10), whitePixels(50) + 20) << "the caption";
+}
+
 TEST(Skin, ClicksReachDoMsgId) {
   Host host;
   CButtonRect* disabled = nullptr;

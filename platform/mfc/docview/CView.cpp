@@ -75,8 +75,12 @@ LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
 int CView::OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message) {
   const int result = CWnd::OnMouseActivate(topParent, hitTest, message);
   if (result == MA_NOACTIVATE || result == MA_NOACTIVATEANDEAT) return result;
-  // A click makes the view the frame's active view (the first target of commands).
+  // A click makes the view the frame's active view (the first target of commands) and gives it
+  // the keyboard, unless the view or one of its children has it already (a click on a child
+  // control leaves the focus to the control).
   if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
+  const HWND focus = ::GetFocus();
+  if (focus != m_hWnd && !::IsChild(m_hWnd, focus)) ::SetFocus(m_hWnd);
   return result;
 }
 

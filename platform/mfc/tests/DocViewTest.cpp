@@ -273,6 +273,29 @@ TEST_F(DocView, PanesFollowRowAndColumnSizes) {
   EXPECT_EQ(current, 70);
 }
 
+// A click on a view makes it the active view and gives it the keyboard (its keys reach it),
+// while a click on a control inside a view leaves the keyboard to the control.
+TEST_F(DocView, AClickOnAViewGivesItTheKeyboard) {
+  CWnd* main = frame->inner.GetPane(0, 0);
+  CWnd* side = frame->inner.GetPane(0, 1);
+  CWnd* edit = side->GetDlgItem(IDC_SIDE_NAME);
+  const auto click = [&](CWnd* view) {
+    view->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame->m_hWnd), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  };
+  edit->SetFocus();
+  ASSERT_EQ(GetFocus(), edit->m_hWnd);
+  click(main);
+  EXPECT_EQ(GetFocus(), main->m_hWnd);
+  EXPECT_EQ(frame->GetActiveView(), main);
+  click(main);
+  EXPECT_EQ(GetFocus(), main->m_hWnd) << "a second click keeps it";
+
+  edit->SetFocus();
+  click(side);
+  EXPECT_EQ(GetFocus(), edit->m_hWnd) << "the side form's own control keeps the keyboard";
+  EXPECT_EQ(frame->GetActiveView(), side);
+}
+
 TEST_F(DocView, CommandsGoToViewThenDocumentThenApplication) {
   const struct {
     UINT id;

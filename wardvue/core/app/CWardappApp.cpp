@@ -162,7 +162,7 @@ BOOL CWardappApp::CreateMainWindow() {
 
 void CWardappApp::RecordFolderToProfile() {
   const CString folder = RecordFolder(g_settings.file_path);
-  g_recordIndex.Load(folder);
+  g_recordIndex.StartLoad(folder);
   WriteProfileString("Settings", "dataPath", folder);
 }
 

@@ -1,9 +1,10 @@
-// wardvue_devices_bench [folder [devices [days [files per day]]]]
-// Makes (once) <folder> with device folders of back-dated ".avi" files, then times
-// CRecordIndex::Load, one oldest-day walk (without deleting) and a bare FindFirstFileEx walk of
-// the same tree; then one record supervisor pass over 64 playing windows with 50 record
-// schedules of 100 periods and 8 names per "planrec", beside the same comparisons over plain
-// arrays.
+// wardvue_devices_bench [folder [devices [days [files per day]]]] [--delete]
+// Makes (once) <folder> with device folders of back-dated ".avi" files (make_record_tree.py
+// makes a large tree far faster, outside Wine), then times CRecordIndex::Load, one oldest-day
+// walk and a bare FindFirstFileEx walk of the same tree; with --delete the walk's files are
+// deleted too, as one deleter run does (the tree loses its oldest day). Then one record
+// supervisor pass over 64 playing windows with 50 record schedules of 100 periods and 8 names
+// per "planrec", beside the same comparisons over plain arrays.
 #include <windows.h>
 
 #include <chrono>
@@ -145,6 +146,8 @@ void SupervisorBench() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool deleteOldest = argc > 1 && std::string(argv[argc - 1]) == "--delete";
+  if (deleteOldest) --argc;
   const std::string root = argc > 1 ? argv[1] : "C:\\wardvue-bench\\Record";
   const int devices = argc > 2 ? std::atoi(argv[2]) : 16;
   const int days = argc > 3 ? std::atoi(argv[3]) : 365;
@@ -162,11 +165,19 @@ int main(int argc, char** argv) {
   index.Load(root.c_str());
   const double load = Ms(start);
   start = Clock::now();
-  const size_t oldest = COldestDayDeleter::OldestDayFiles(root, LocalToday()).size();
+  const std::vector<std::string> oldestFiles = COldestDayDeleter::OldestDayFiles(root, LocalToday());
+  const size_t oldest = oldestFiles.size();
   const double deleter = Ms(start);
   std::printf("bare walk: %zu files, %.1f ms\nindex load: %zu days, %.1f ms (%.2fx)\n"
               "oldest-day walk: %zu files, %.1f ms (%.2fx)\n",
               files, walk, index.Days().size(), load, load / walk, oldest, deleter, deleter / walk);
+  if (deleteOldest) {
+    start = Clock::now();
+    const int deleted = COldestDayDeleter::DeleteFiles(oldestFiles);
+    const double removal = Ms(start);
+    std::printf("deleting them: %d files, %.1f ms; deleter run %.1f ms (%.2fx of the walk)\n", deleted, removal,
+                deleter + removal, (deleter + removal) / walk);
+  }
   SupervisorBench();
   return 0;
 }

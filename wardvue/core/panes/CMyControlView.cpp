@@ -213,6 +213,7 @@ void CMyControlView::DoMsgId(UINT id) {
 void CMyControlView::SelectTab(int index) {
   if (index < 0 || index >= kTabCount || index == m_currentTab) return;
   m_currentTab = index;
+  if ((index == kPtzTab || index == kVideoSettingsTab) && m_ptz && m_ptz->GetSafeHwnd()) m_ptz->TakeSelectedWindow();
   LayOut();
   if (index >= kGroupsTab) ShowNameListFor(index);
 }
@@ -275,7 +276,10 @@ void CMyControlView::LayOut() {
     content->ShowWindow(SW_HIDE);
   }
   if (shown && shown->GetSafeHwnd()) {
-    shown->SetWindowPos(nullptr, kContentLeft, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // Shown by ShowWindow, not by SetWindowPos's show flag: the panes translate their texts
+    // when WM_SHOWWINDOW comes, which only ShowWindow sends.
+    shown->SetWindowPos(nullptr, kContentLeft, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+    shown->ShowWindow(SW_SHOWNA);
   }
   CToolBar* bar = TabToolBar(m_currentTab);
   const int barIndex = bar ? static_cast<int>(bar - m_bars) : -1;

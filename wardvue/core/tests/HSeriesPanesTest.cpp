@@ -1,6 +1,7 @@
-// The PTZ and video settings panes with H- and C-series devices: the dispatcher loads the
+// The PTZ and video settings panes with H-, C- and V-series devices: the dispatcher loads the
 // scripted device module under those letters, and the module's call log shows what reached the
-// device: the arrows by account, the restored colours and the encoder's resolution.
+// device: the arrows by account, the auto-scan's steps, the restored colours and the encoder's
+// resolution.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -44,13 +45,15 @@ bool NoMotionArea(CVideoPane*, int* shown) {
   return true;
 }
 void IgnoreMotionArea(CVideoPane*, int) {}
+bool ScanAsked(CVideoPane* pane, unsigned) { return pane == kWindow; }
 
 class HSeriesPanes : public ::testing::Test {
  protected:
   void SetUp() override {
     GetCurrentDirectoryA(MAX_PATH, previous_);
     WriteFileBytes(folder_.File("Yardmap.ini"),
-                   "[DeviceType]\r\nDevice_Type=HC\r\nDevice_H=ScriptedModule.dll\r\nDevice_C=ScriptedModule.dll\r\n");
+                   "[DeviceType]\r\nDevice_Type=HCV\r\nDevice_H=ScriptedModule.dll\r\nDevice_C=ScriptedModule.dll\r\n"
+                   "Device_V=ScriptedModule.dll\r\n");
     SetCurrentDirectoryA(folder_.Path().c_str());
     ASSERT_TRUE(module_.Load((ThisProgramFolder() + "ScriptedModule.dll").c_str()));
     module_.Reset();
@@ -59,6 +62,7 @@ class HSeriesPanes : public ::testing::Test {
     hooks.describe = &DescribeWindow;
     hooks.motionAreaShown = &NoMotionArea;
     hooks.showMotionArea = &IgnoreMotionArea;
+    hooks.beginAutoScan = &ScanAsked;
     SetPtzWallHooks(hooks);
   }
   void TearDown() override {
@@ -138,6 +142,25 @@ TEST_F(HSeriesPanes, ArrowsMoveAnHDeviceForAnAdministratorOnly) {
   ptz_.MoveUp();
   ptz_.WaitForDeviceCalls();
   EXPECT_EQ(Calls("PTZControl").size(), 4u) << "a guest only looks";
+}
+
+// A window's auto-scan: a V device takes the scan's start and then its step, another series
+// the start alone.
+TEST_F(HSeriesPanes, AVDevicesAutoScanFollowsItsStartWithTheStep) {
+  ASSERT_TRUE(ptz_.CreatePane(&parent_));
+  struct Case {
+    char series;
+    std::vector<std::string> sent;
+  } const cases[] = {{'V', {"PTZControl 15 63", "PTZControl 14 63"}}, {'H', {"PTZControl 15 63"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.series);
+    DeleteFileA(LogPath().c_str());
+    LogIn(c.series, "admin", "C1F1S0Z0N1P0L0V0");
+    ptz_.SendMessage(UM_SELECT_PANE, 0, PointerParam(kWindow));
+    ptz_.SendMessage(WM_COMMAND, ID_PTZ_AUTO_SCAN, 0);
+    ptz_.WaitForDeviceCalls();
+    EXPECT_EQ(Calls("PTZControl"), c.sent);
+  }
 }
 
 // The colour page restores the model's colours on the device the records came from: an H

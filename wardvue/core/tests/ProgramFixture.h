@@ -38,6 +38,11 @@ constexpr int kNewPasswordEdit = 272;
 constexpr int kConfirmPasswordEdit = 274;
 inline bool DockPanelShown(HWND frame) { return IsWindowVisible(GetDlgItem(frame, kDockPanelId)) != FALSE; }
 
+// The video view: the first pane of the inner splitter, which is the outer splitter's middle row.
+inline HWND VideoView(HWND frame) {
+  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane);
+}
+
 // The control column: the inner splitter (the outer's second row) holds it as its second pane.
 inline HWND ControlColumn(HWND frame) {
   return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane + 1);
@@ -61,6 +66,29 @@ inline void ClickControlTab(HWND column, int tab, bool atBottom) {
   PostMessageW(column, WM_MOUSEMOVE, 0, at);
   PostMessageW(column, WM_LBUTTONDOWN, MK_LBUTTON, at);
 }
+
+// The control column's six tabs, clicked where they are drawn: those up to the selected one at
+// the top, the others at the bottom. Made while the first tab's device list pane is shown: its
+// top tells whether the frame is fitted to the work area (12 higher, tabs 15 lower).
+class ControlColumnTabs {
+ public:
+  ControlColumnTabs(HWND column, HWND deviceList) : column_(column) {
+    RECT area{}, shown{};
+    GetClientRect(column, &area);
+    GetWindowRect(deviceList, &shown);
+    MapWindowPoints(nullptr, column, reinterpret_cast<POINT*>(&shown), 2);
+    below_ = area.bottom + (shown.top == 128 ? 15 : 0) - 268;
+  }
+  void Click(int tab, bool atBottom) const {
+    const LPARAM at = MAKELPARAM(140, 114 + 25 * tab + (atBottom ? below_ : 0));
+    PostMessageW(column_, WM_MOUSEMOVE, 0, at);
+    PostMessageW(column_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  }
+
+ private:
+  HWND column_;
+  int below_ = 0;
+};
 
 // The build's ready program folder, beside the test programs' folder.
 inline std::string ReadyFolder() { return ThisProgramFolder() + "..\\Wardvue\\"; }

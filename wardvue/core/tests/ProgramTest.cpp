@@ -184,21 +184,15 @@ TEST_F(WardvueProgram, TheControlColumnsTabsSwitchBetweenTheDeviceListThePtzPane
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));
   EXPECT_FALSE(IsWindowVisible(ptz));
 
-  // Below the first tab's content the other tabs stand at the bottom.
-  const auto clickTab = [&](int tab, bool atBottom) { ClickControlTab(column, tab, atBottom); };
-  clickTab(2, true);
+  const ControlColumnTabs tabs(column, list);
+  tabs.Click(2, true);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(ptz) && !IsWindowVisible(list); }));
-  clickTab(3, true);
+  tabs.Click(3, true);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(names) && !IsWindowVisible(ptz); }));
   EXPECT_EQ(SendMessageW(names, LVM_GETITEMCOUNT, 0, 0), 1) << "the one group";
-  clickTab(0, false);
+  tabs.Click(0, false);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(list) && !IsWindowVisible(names); }));
   client.End();
-}
-
-// The video view: the first pane of the inner splitter, which is the outer splitter's middle row.
-HWND VideoView(HWND frame) {
-  return GetDlgItem(GetDlgItem(GetDlgItem(frame, kFirstPane), kFirstPane + 16), kFirstPane);
 }
 
 // Where the runs of the wall's gap colour lie along a line through the picture (their middles).

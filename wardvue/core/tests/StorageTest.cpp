@@ -106,6 +106,24 @@ TEST_F(RecordFolderTest, IndexHoldsEachDayOnceAndPopsTheOldest) {
   EXPECT_TRUE(index.Folders().empty());
 }
 
+// Start-up loads the index on the index's own worker: the days arrive there, and a second load
+// (another storage folder) waits for the first and replaces its days.
+TEST_F(RecordFolderTest, ALoadOnTheIndexsWorkerGivesTheFoldersDays) {
+  WriteDatedFile(Record("gate\\a.avi"), 2);
+  TempDir other;
+  CreateDirectoryA(other.File("dock").c_str(), nullptr);
+  WriteDatedFile(other.File("dock\\b.avi"), 4);
+
+  CRecordIndex index;
+  index.StartLoad(Record().c_str());
+  index.WaitLoaded();
+  EXPECT_EQ(index.Days(), std::vector<std::int64_t>{MidnightDaysAgo(2)});
+  index.StartLoad(Record().c_str());
+  index.StartLoad(other.File("").c_str());
+  index.WaitLoaded();
+  EXPECT_EQ(index.Days(), std::vector<std::int64_t>{MidnightDaysAgo(4)});
+}
+
 TEST(RecordFileDays, LateAndEarlyHoursOfNeighbouringDaysDiffer) {
   TempDir dir;
   WriteDatedFile(dir.File("late.avi"), 2, 23);

@@ -24,7 +24,10 @@ std::string WithSeparator(std::string folder) {
 
 CRecordIndex::CRecordIndex() { InitializeCriticalSection(&lock_); }
 
-CRecordIndex::~CRecordIndex() { DeleteCriticalSection(&lock_); }
+CRecordIndex::~CRecordIndex() {
+  WaitLoaded();
+  DeleteCriticalSection(&lock_);
+}
 
 void CRecordIndex::ScanFolders(const char* root, std::vector<std::string>& folders) {
   if (!root || !*root) return;
@@ -65,18 +68,34 @@ void CRecordIndex::ScanFiles(const std::string& folder, std::vector<std::int64_t
 }
 
 void CRecordIndex::Load(const char* recordFolder) {
+  {
+    SectionGuard guard(&lock_);
+    ++loading_;
+  }
   std::vector<std::string> folders;
   std::vector<std::int64_t> days;
   ScanFolders(recordFolder, folders);
   for (const std::string& folder : folders) ScanFiles(folder, days);
   SectionGuard guard(&lock_);
+  for (std::int64_t day : addedWhileLoading_) AddOnce(days, day);
+  if (--loading_ == 0) addedWhileLoading_.clear();
   folders_.swap(folders);
   days_.swap(days);
+}
+
+void CRecordIndex::StartLoad(const char* recordFolder) {
+  WaitLoaded();
+  loader_ = std::thread([this, folder = std::string(recordFolder ? recordFolder : "")] { Load(folder.c_str()); });
+}
+
+void CRecordIndex::WaitLoaded() {
+  if (loader_.joinable()) loader_.join();
 }
 
 void CRecordIndex::Add(std::int64_t day) {
   SectionGuard guard(&lock_);
   AddOnce(days_, day);
+  if (loading_ > 0) AddOnce(addedWhileLoading_, day);
 }
 
 void CRecordIndex::Clear() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CRecordIndex {
@@ -21,7 +22,13 @@ class CRecordIndex {
   // folder per device, the record files directly inside each. The scan runs without the lock;
   // the new folders and days are then put in place of the old ones in one step.
   void Load(const char* recordFolder);
-  // Adds a day (a local midnight) unless present.
+  // Load on a worker of the index's own, so the caller goes on at once: a year of recordings
+  // takes seconds to scan, too long for the UI thread. A load started before is waited for
+  // first; the destructor waits too. Called from one thread (the UI's).
+  void StartLoad(const char* recordFolder);
+  // Waits for a load started by StartLoad to end.
+  void WaitLoaded();
+  // Adds a day (a local midnight) unless present; a day added while a load scans stays.
   void Add(std::int64_t day);
   void Clear();
   void Sort();
@@ -40,6 +47,10 @@ class CRecordIndex {
   mutable CRITICAL_SECTION lock_;
   std::vector<std::string> folders_;
   std::vector<std::int64_t> days_;
+  // Loads scanning now, and the days added meanwhile (the scan may have missed them).
+  int loading_ = 0;
+  std::vector<std::int64_t> addedWhileLoading_;
+  std::thread loader_;
 };
 
 extern CRecordIndex g_recordIndex;

@@ -315,6 +315,18 @@ LRESULT CPtzPane::OnPanelActivated(WPARAM, LPARAM) {
   return 0;
 }
 
+void CPtzPane::TakeSelectedWindow() {
+  CVideoPane* selected = PtzWall().selectedPane ? PtzWall().selectedPane() : nullptr;
+  if (selected) {
+    m_current = selected;
+    // The settings pages read the window's records again: its device may have started since.
+    if (m_windowChanged) m_windowChanged(m_current);
+  }
+  PtzWindowFacts facts;
+  if (!CurrentFacts(&facts)) return;
+  UpdateButtons(facts.holdsDevice && facts.playing ? 1 : 0);
+}
+
 LRESULT CPtzPane::OnSelectPane(WPARAM, LPARAM lParam) {
   m_current = ParamPointer<CVideoPane>(lParam);
   if (m_windowChanged) m_windowChanged(m_current);

@@ -38,6 +38,11 @@ class CPtzPane : public CNewDialog, public IPtzPaneLink {
   void StopMove() override;
   // Command 1071: starts the current window's auto-scan when it asks for one and none runs.
   void StartAutoScan();
+  // The wall's selected window becomes current (the video settings pages read its records
+  // again) and the controls follow what it plays now: the control view calls it whenever it
+  // shows the PTZ or the video settings tab, so a window selected (or started) while the pane
+  // was hidden is driven without another click on it.
+  void TakeSelectedWindow();
 
   // Called with the new current window whenever the wall's selection changes it (the control
   // view hands it to the video settings pane).

@@ -88,6 +88,15 @@ BEGIN_MESSAGE_MAP(CVideoSettingsDialog, CNewDialog)
   ON_MESSAGE(kRecordsLoadedMessage, &CVideoSettingsDialog::OnRecordsLoaded)
 END_MESSAGE_MAP()
 
+BEGIN_MESSAGE_MAP(CVideoSettingsPage, CDialog)
+  ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+void CVideoSettingsPage::OnShowWindow(BOOL show, UINT status) {
+  CDialog::OnShowWindow(show, status);
+  if (show) g_language.TranslateWindow(m_hWnd, FALSE);
+}
+
 CVideoSettingsDialog::CVideoSettingsDialog()
     : CNewDialog(IDD, nullptr), m_nullBrush(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))) {}
 

@@ -102,6 +102,9 @@ class CVideoSettingsPage : public CDialog {
  protected:
   void OnCancel() override {}
   void OnOK() override {}
+  // Translates the page's texts whenever the page is shown.
+  void OnShowWindow(BOOL show, UINT status);
+  DECLARE_MESSAGE_MAP()
   CVideoSettingsDialog* m_pane;
   CVideoPane* m_shownFor = nullptr;
 };

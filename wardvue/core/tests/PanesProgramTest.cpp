@@ -1,0 +1,169 @@
+// The control column's panes inside the running client, as a new user tries them with a
+// B-series camera that plays from the start: the schedule lists filled from the schedule file,
+// the video settings and PTZ tabs' texts, the PTZ arrows for the window already selected, and the
+// video view's preset keys, checked on the camera's request log and on device.db.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ProgramFixture.h"
+#include "b_camera/FakeBCamera.h"
+#include "devices/list/CDeviceRecords.h"
+#include "devices/schedules/CSchTime.h"
+
+namespace wardvue_program {
+namespace {
+
+constexpr int kPtzUp = 1044;
+constexpr int kPtzSetPreset = 401;
+constexpr int kPageApply = 1072;
+
+// The shown control of that id anywhere under parent (the settings pages sit in a tab control).
+HWND ShownDescendant(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found = nullptr;
+  } search{id};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child)) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The decoder-control commands the camera received, in order.
+std::vector<std::string> DecoderCommands(const fakes::FakeBCamera& camera) {
+  std::vector<std::string> commands;
+  for (const std::string& request : camera.HttpRequests()) {
+    const size_t at = request.find("decoder_control.cgi?command=");
+    if (at == std::string::npos) continue;
+    const size_t start = at + std::strlen("decoder_control.cgi?");
+    commands.push_back(request.substr(start, request.find('&', start) - start));
+  }
+  return commands;
+}
+
+// Real input, as from the operator's mouse and keyboard: it reaches the window under the cursor
+// and the window with the keyboard focus, and the key state follows it.
+void ClickOnScreen(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  SetCursorPos(at.x, at.y);
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, clicks, sizeof(INPUT));
+}
+
+void PressWithControl(WORD key) {
+  INPUT keys[4] = {};
+  const WORD order[4] = {VK_CONTROL, key, key, VK_CONTROL};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = order[i];
+    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+  }
+  SendInput(4, keys, sizeof(INPUT));
+}
+
+class PanesProgram : public WardvueProgram {
+ protected:
+  // A device of the camera, in group "yard", started with the client; a record schedule
+  // "night" and an alarm schedule "day" in the schedule file.
+  void WriteRecords(int port) {
+    WriteSettingsRecord("");
+    CSchTime period;
+    period.SetTimes(1, 0, 0, 2, 0, 0);
+    const std::string plan = std::string(" m_time_plan=") + period.ToStoredText().Str() + ",";
+    WithRecordStore(Folder(), [&] {
+      ASSERT_EQ(CPublicSet::UpdateSetValue("1", "CtrlBit", std::to_string(10 | CTRL_START_ALL).c_str(), DeviceParamPath(), 0), 1);
+      ASSERT_EQ(CPublicSet::SaveToDb("gate", ("dev_series=66,dev_alias=gate,ip_domain=127.0.0.1,port=" + std::to_string(port) +
+                                              ",account=admin,passw=secret,tel=,video_para=,group=yard:,planrec=night:,alarmtime=day:,").c_str(),
+                                     DeviceDbPath()), 1);
+      ASSERT_EQ(CPublicSet::InsertDb("night", ("m_type=0,dev_alias=night," + plan).c_str(), ScheduleDbPath()), 1);
+      ASSERT_EQ(CPublicSet::InsertDb("day", ("m_type=1,dev_alias=day," + plan).c_str(), ScheduleDbPath()), 1);
+    });
+  }
+
+  std::string StoredPresets() {
+    std::string tel;
+    WithRecordStore(Folder(), [&] {
+      char value[2048] = {};
+      if (CPublicSet::GetDataFromKey("gate", value, DeviceDbPath()) > 0)
+        tel = CPublicSet::GetFieldValue("tel", value).Str();
+    });
+    return tel;
+  }
+};
+
+TEST_F(PanesProgram, ListsFillAndThePtzArrowsAndPresetKeysReachTheCameraOfTheSelectedWindow) {
+  fakes::FakeBCamera camera;
+  ASSERT_TRUE(camera.Listening());
+  WriteRecords(camera.Port());
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  const HWND window = client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return camera.OpenConnections(fakes::Channel::kVideo) == 1; }, kStartMs))
+      << ReadFileBytes(Boxes());
+
+  const HWND column = ControlColumn(window);
+  HWND list = nullptr, ptz = nullptr;
+  for (HWND child = GetWindow(column, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (GetDlgItem(child, 292)) list = child;
+    if (GetDlgItem(child, kPtzUp)) ptz = child;
+  }
+  const HWND names = GetDlgItem(column, 1024);
+  ASSERT_TRUE(list && ptz && names);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));
+  const ControlColumnTabs tabs(column, list);
+
+  // The schedule lists come from the schedule file the client read at start.
+  tabs.Click(4, true);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(names) && SendMessageW(names, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+  tabs.Click(5, true);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(names) && SendMessageW(names, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+  tabs.Click(0, false);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));
+
+  // The device plays in the first window, selected from the start: the video settings tab shows
+  // its B-series page and the PTZ tab drives it without another click on it, both in the
+  // language file's words.
+  tabs.Click(1, true);
+  HWND apply = nullptr;
+  EXPECT_TRUE(WaitFor([&] { return (apply = ShownDescendant(column, kPageApply)) != nullptr; }));
+  if (apply) EXPECT_EQ(GetText(apply), "Apply");
+  tabs.Click(2, true);
+  const HWND up = GetDlgItem(ptz, kPtzUp);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(ptz) && IsWindowEnabled(up); }));
+  EXPECT_EQ(GetText(GetDlgItem(ptz, kPtzSetPreset)), "Set");
+  PostMessageW(up, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageW(up, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 2; }, 60000));
+  EXPECT_EQ(DecoderCommands(camera), (std::vector<std::string>{"command=2", "command=3"}));
+
+  // The video view's keys: a click on the window gives the view the keyboard; Ctrl+F4 sets
+  // preset 3 (kept in "tel"), Ctrl+4 calls it.
+  const HWND view = VideoView(window);
+  SetForegroundWindow(window);
+  ClickOnScreen(view, 40, 40);
+  PressWithControl(VK_F4);
+  EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 3; }, 60000));
+  EXPECT_TRUE(WaitFor([&] { return StoredPresets() == "8"; }, 60000)) << StoredPresets();
+  PressWithControl('4');
+  EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 4; }, 60000));
+  EXPECT_EQ(DecoderCommands(camera), (std::vector<std::string>{"command=2", "command=3", "command=33", "command=32"}));
+  client.End();
+}
+
+}  // namespace
+}  // namespace wardvue_program
