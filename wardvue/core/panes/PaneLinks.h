@@ -6,6 +6,8 @@
 // serves to any thread (the video windows take their own lock around them).
 #include <windows.h>
 
+#include <cstdint>
+
 #include "mfc/core/CString.h"
 
 class CVideoPane;
@@ -27,6 +29,12 @@ class IDeviceListPaneLink {
   // The device of that name, or the device the window shows; null when there is none.
   virtual _stDEVINFO* FindDevice(const char* alias) = 0;
   virtual _stDEVINFO* FindDeviceByPane(CVideoPane* pane) = 0;
+  // A copy of the device the window shows, taken under the records' lock, so another thread
+  // that deletes or changes the record meanwhile is never read half-way; its schedules pointer
+  // is left out (it belongs to the record). False when the window shows no device.
+  virtual BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) = 0;
+  // Stores the login handle of the device the window shows, under the same lock.
+  virtual void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) = 0;
   // Selects the row of the device (the view selected its window); 0 when no row matches.
   virtual int SelectDevice(const char* alias) = 0;
 

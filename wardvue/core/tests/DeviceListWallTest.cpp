@@ -76,7 +76,12 @@ TEST_F(DeviceListWallTest, StartFromTheGridPlaysInAWindowAndStopSelectedEndsIt) 
   EXPECT_EQ(window->GetState(), static_cast<unsigned>(CVideoPane::kPlaying));
   EXPECT_EQ(pane_.Grid().GetItemTextColor(0, 1), CDeviceListPane::kStartedColour);
   EXPECT_STREQ(window->m_account, "admin");
-  EXPECT_EQ(window->GetDevice(), pane_.FindDevice("gate"));
+  _stDEVINFO shown;
+  ASSERT_TRUE(window->CopyDevice(shown));
+  EXPECT_STREQ(shown.alias, "gate");
+  EXPECT_EQ(shown.window, window);
+  EXPECT_EQ(shown.loginHandle, pane_.FindDevice("gate")->loginHandle);
+  EXPECT_EQ(shown.schedules, nullptr) << "the copy leaves the record's own schedules out";
 
   // Started already: the command selects its window and shows its page, nothing new starts.
   host_.Wall().SetPage(1);

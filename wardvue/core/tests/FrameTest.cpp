@@ -57,6 +57,8 @@ class RecordingPanes : public CWnd, public IDeviceListPaneLink, public IPtzPaneL
   void StopAllDevices() override { calls.push_back("StopAllDevices"); }
   _stDEVINFO* FindDevice(const char*) override { return nullptr; }
   _stDEVINFO* FindDeviceByPane(CVideoPane*) override { return nullptr; }
+  BOOL CopyDeviceByPane(CVideoPane*, _stDEVINFO*) override { return FALSE; }
+  void SetLoginHandleByPane(CVideoPane*, std::uint32_t) override {}
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return FALSE; }
   CString GetDraggedAlias() const override { return CString(); }

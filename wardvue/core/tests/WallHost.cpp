@@ -130,6 +130,25 @@ _stDEVINFO* TestDeviceList::FindDeviceByPane(CVideoPane* pane) {
   return nullptr;
 }
 
+BOOL TestDeviceList::CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const _stDEVINFO& device : devices_) {
+    if (pane && copy && device.window == pane) {
+      *copy = device;
+      copy->schedules = nullptr;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void TestDeviceList::SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (_stDEVINFO& device : devices_) {
+    if (pane && device.window == pane) device.loginHandle = handle;
+  }
+}
+
 BOOL TestDeviceList::IsPresetSet(CVideoPane* pane, int preset) {
   _stDEVINFO* device = FindDeviceByPane(pane);
   return device && (device->presetMask & (1u << preset)) ? TRUE : FALSE;

@@ -55,6 +55,8 @@ class TestDeviceList : public IDeviceListPaneLink {
   void StopAllDevices() override {}
   _stDEVINFO* FindDevice(const char* alias) override;
   _stDEVINFO* FindDeviceByPane(CVideoPane* pane) override;
+  BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) override;
+  void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) override;
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return dragging_.empty() ? FALSE : TRUE; }
   CString GetDraggedAlias() const override { return dragging_.c_str(); }

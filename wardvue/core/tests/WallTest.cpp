@@ -125,6 +125,41 @@ TEST_F(WallTest, TheHundredAndFirstQueuedBlockIsDroppedAndTheFirstHundredAreHand
   EXPECT_EQ(pane->GetState(), 1100u) << "the last block handled is the hundredth pushed";
 }
 
+// The queues' lock is named, so every process of the session shares it: one that keeps it for
+// good (hung, stopped in a debugger) slows the queues down once but never stops them.
+TEST_F(WallTest, AnotherHolderKeepingTheQueuesSharedLockNeverStopsTheQueues) {
+  WallHost host("BHMQ", "ScriptedModule.dll");
+  ASSERT_TRUE(host.Ready());
+  CVideoPane* pane = host.StartDevice(host.Devices().Add("cam1", 'B'));
+  ASSERT_TRUE(pane && pane->m_playing);
+  struct Holder {
+    HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  } holder;
+  HANDLE thread = CreateThread(nullptr, 0, [](void* param) -> DWORD {
+    Holder* h = static_cast<Holder*>(param);
+    HANDLE shared = CreateMutexA(nullptr, FALSE, "device_Wardvue");
+    WaitForSingleObject(shared, INFINITE);
+    SetEvent(h->held);
+    WaitForSingleObject(h->release, INFINITE);
+    ReleaseMutex(shared);
+    CloseHandle(shared);
+    return 0;
+  }, &holder, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ASSERT_EQ(WaitForSingleObject(holder.held, 30000), WAIT_OBJECT_0);
+  for (int value : {4242, 4243}) {
+    DeviceEventBlock block = {pane->m_channel, DEV_EVENT_PANE_STATE, nullptr, value};
+    EXPECT_TRUE(host.Wall().PushDeviceEvent(block));
+    EXPECT_TRUE(host.WaitFor([&] { return pane->GetState() == static_cast<unsigned>(value); }, 60000)) << value;
+  }
+  SetEvent(holder.release);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(holder.held);
+  CloseHandle(holder.release);
+}
+
 TEST_F(WallTest, ACallbackStormDuringTeardownEndsCleanly) {
   std::atomic<bool> running{true};
   std::vector<std::thread> storm;

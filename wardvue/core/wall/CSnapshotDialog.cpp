@@ -230,13 +230,13 @@ void CSnapshotDialog::ShowCurrentFile() { m_preview.Show(m_currentFile); }
 // --- Buttons ------------------------------------------------------------------------------
 
 void CSnapshotDialog::OnTake() {
-  _stDEVINFO* device = m_pane ? m_pane->GetDevice() : nullptr;
-  if (!device || !device->loginHandle || m_folder.IsEmpty()) return;
+  _stDEVINFO device;
+  if (!m_pane || !m_pane->CopyDevice(device) || !device.loginHandle || m_folder.IsEmpty()) return;
   SYSTEMTIME now;
   GetLocalTime(&now);
   const CString path = m_folder + "M" + FileTimeStamp(now) + ".jpg";
   std::string text(path);
-  if (!CTRXM_SDKSet::CaptureJPEGPicture(device->loginHandle, &text[0])) return;
+  if (!CTRXM_SDKSet::CaptureJPEGPicture(device.loginHandle, &text[0])) return;
   Sleep(200);
   AddFile(path);
   m_currentFile = path;

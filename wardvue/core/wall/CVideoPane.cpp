@@ -242,14 +242,14 @@ void CVideoPane::FreeRelayClient() {
 void CVideoPane::StopVideo() {
   CPlayStateSet* channels = CPublicSet::m_pChnM;
   if (channels && m_channel >= 0 && m_playing) {
-    _stDEVINFO* device = GetDevice();
-    if (!device || !device->loginHandle) return;
-    const LoginHandle handle = device->loginHandle;
+    _stDEVINFO device;
+    if (!CopyDevice(device) || !device.loginHandle) return;
+    const LoginHandle handle = device.loginHandle;
     CTRXM_SDKSet::StopRecord(handle);
     if (CTRXM_SDKSet::StopRealPlay(handle)) {
       // The login goes with the video; a module that logged out itself answers 0 here.
       CTRXM_SDKSet::Logout(handle);
-      device->loginHandle = 0;
+      SetDeviceLoginHandle(0);
       channels->ReleaseRealChnNo(m_channel);
       m_channel = -1;
       m_playing = 0;
@@ -286,20 +286,27 @@ void CVideoPane::SetPlaying(int flag, int playing) {
   Invalidate(m_rect, false);
 }
 
-_stDEVINFO* CVideoPane::GetDevice() {
+bool CVideoPane::CopyDevice(_stDEVINFO& copy) {
   std::lock_guard<std::mutex> hold(m_deviceLock);
   IDeviceListPaneLink* pane = DeviceListPaneLink();
-  if (!pane || !pane->GetPaneWindow()) return nullptr;
-  return pane->FindDeviceByPane(this);
+  if (!pane || !pane->GetPaneWindow()) return false;
+  return pane->CopyDeviceByPane(this, &copy) != FALSE;
+}
+
+void CVideoPane::SetDeviceLoginHandle(std::uint32_t handle) {
+  std::lock_guard<std::mutex> hold(m_deviceLock);
+  IDeviceListPaneLink* pane = DeviceListPaneLink();
+  if (pane && pane->GetPaneWindow()) pane->SetLoginHandleByPane(this, handle);
 }
 
 bool CVideoPane::HasDevice() {
-  _stDEVINFO* device = GetDevice();
-  return device && device->window == this;
+  _stDEVINFO device;
+  return CopyDevice(device) && device.window == this;
 }
 
 void CVideoPane::GetDeviceAlias(CString& text) {
-  if (_stDEVINFO* device = GetDevice()) text = device->alias;
+  _stDEVINFO device;
+  if (CopyDevice(device)) text = device.alias;
 }
 
 // --- State, flags and texts ---------------------------------------------------------------
@@ -576,8 +583,8 @@ int CVideoPane::DrawMotionAreas(int length) {
       std::memcpy(records[i].constants, constants, sizeof constants);
     }
   }
-  _stDEVINFO* device = GetDevice();
-  if (!device || !device->loginHandle) return 0;
-  CTRXM_SDKSet::InputDrawData(device->loginHandle, reinterpret_cast<char*>(records), 4, 2);
+  _stDEVINFO device;
+  if (!CopyDevice(device) || !device.loginHandle) return 0;
+  CTRXM_SDKSet::InputDrawData(device.loginHandle, reinterpret_cast<char*>(records), 4, 2);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdint>
 #include <mutex>
 
 #include "mfc/core/CString.h"
@@ -55,8 +56,12 @@ class CVideoPane {
   void ReleaseChannel();
   void SetPlaying(int flag, int playing);
 
-  // The device the device list shows in this window (asked under this window's lock).
-  _stDEVINFO* GetDevice();
+  // A copy of the device the device list shows in this window, taken under the device
+  // records' lock (its schedules pointer left out): a record deleted or changed by another
+  // thread is never read after the lookup. False when the window shows no device.
+  bool CopyDevice(_stDEVINFO& copy);
+  // Stores the login handle in that device's record, under the same lock.
+  void SetDeviceLoginHandle(std::uint32_t handle);
   bool HasDevice();
   void GetDeviceAlias(CString& text);
 

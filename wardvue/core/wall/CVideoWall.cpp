@@ -189,9 +189,9 @@ int CVideoWall::SelectPane(int index, int applyAudio) {
     const bool selected = pane->m_index == index;
     pane->m_selected = selected ? 1 : 0;
     if (!applyAudio) continue;
-    _stDEVINFO* device = pane->GetDevice();
-    if (!device || !device->loginHandle) continue;
-    const LoginHandle handle = device->loginHandle;
+    _stDEVINFO device;
+    if (!pane->CopyDevice(device) || !device.loginHandle) continue;
+    const LoginHandle handle = device.loginHandle;
     if (pane->m_listening) CTRXM_SDKSet::SetMute(handle, 0, selected ? 1 : 0);
     if (pane->m_talking) {
       if (selected) {

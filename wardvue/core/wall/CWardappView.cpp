@@ -394,7 +394,10 @@ void CWardappView::RunMenuCommand(UINT command) {
       pane->SetStretch(!pane->m_stretch);
       break;
     case ID_PANE_WEB_PAGE:
-      if (_stDEVINFO* device = pane->GetDevice()) OpenDeviceWebPage(device->address, device->port);
+      {
+        _stDEVINFO device;
+        if (pane->CopyDevice(device)) OpenDeviceWebPage(device.address, device.port);
+      }
       break;
     case ID_PANE_MODIFY_DEVICE:
       SendToDeviceListPane(UM_MODIFY_PANE_DEVICE, 0, PointerParam(pane));
@@ -604,9 +607,9 @@ void CWardappView::RefreshRates(DWORD* lastTicks) {
       if (display.right > display.left) ::InvalidateRect(GetSafeHwnd(), &display, FALSE);
       continue;
     }
-    _stDEVINFO* device = pane->GetDevice();
-    if (!device || !device->loginHandle) continue;
-    const LoginHandle handle = device->loginHandle;
+    _stDEVINFO device;
+    if (!pane->CopyDevice(device) || !device.loginHandle) continue;
+    const LoginHandle handle = device.loginHandle;
     int state = 0;
     CTRXM_SDKSet::GetState(handle, 3, &state);
     int a = 0, b = 0;

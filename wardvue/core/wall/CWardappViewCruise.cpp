@@ -19,7 +19,8 @@ _stDEVINFO* DeviceNamed(const std::string& alias) {
 
 void CWardappView::AddToCruiseList(CVideoPane* pane) {
   if (!pane || !pane->m_playing) return;
-  _stDEVINFO* device = pane->GetDevice();
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
   if (!device) return;
   std::lock_guard<std::mutex> hold(m_cruiseLock);
   if (std::find(m_cruiseList.begin(), m_cruiseList.end(), device->alias) == m_cruiseList.end()) {
@@ -29,14 +30,16 @@ void CWardappView::AddToCruiseList(CVideoPane* pane) {
 }
 
 void CWardappView::RemoveFromCruiseList(CVideoPane* pane) {
-  _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane && pane->CopyDevice(copy) ? &copy : nullptr;
   if (!device) return;
   std::lock_guard<std::mutex> hold(m_cruiseLock);
   m_cruiseList.remove(device->alias);
 }
 
 bool CWardappView::IsInCruiseList(CVideoPane* pane) {
-  _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane && pane->CopyDevice(copy) ? &copy : nullptr;
   if (!device) return false;
   std::lock_guard<std::mutex> hold(m_cruiseLock);
   return std::find(m_cruiseList.begin(), m_cruiseList.end(), device->alias) != m_cruiseList.end();

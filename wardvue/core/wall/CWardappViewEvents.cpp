@@ -85,7 +85,8 @@ LRESULT CWardappView::OnPaneConnection(WPARAM wParam, LPARAM lParam) {
         RepaintBottomBar(pane);
         return 0;
       }
-      _stDEVINFO* device = pane->GetDevice();
+      _stDEVINFO copy;
+      const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
       const char series = device ? device->seriesLetter : pane->m_seriesLetter;
       SendToDeviceListPane(UM_DEVICE_VIDEO_ENDED, wParam, lParam);
       pane->ReleaseChannel();
@@ -137,7 +138,8 @@ LRESULT CWardappView::OnMotionAreas(WPARAM wParam, LPARAM lParam) {
 LRESULT CWardappView::OnAlarmRecordDone(WPARAM wParam, LPARAM lParam) {
   CVideoPane* pane = ParamPointer<CVideoPane>(lParam);
   if (!pane || wParam != 1) return 0;
-  _stDEVINFO* device = pane->GetDevice();
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
   if (device && device->loginHandle) ClearChannelStatus(pane->m_channel);
   return 0;
 }
@@ -148,7 +150,8 @@ LRESULT CWardappView::OnAlarm(WPARAM wParam, LPARAM lParam) {
   const int actions = static_cast<int>(wParam & 0xFFFF);
   const int alarmType = static_cast<int>(wParam >> 16);
   const int channel = pane->m_channel;
-  _stDEVINFO* device = pane->GetDevice();
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
   if (channel < 0 || !device) return 1;
   const LoginHandle handle = device->loginHandle;
   const CString alias(device->alias);

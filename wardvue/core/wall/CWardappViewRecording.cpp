@@ -21,11 +21,9 @@ CString NowStamp() {
   return FileTimeStamp(now);
 }
 
-// The device of a playing window with a login handle, else null.
-_stDEVINFO* PlayingDevice(CVideoPane* pane) {
-  if (!pane || !pane->m_playing) return nullptr;
-  _stDEVINFO* device = pane->GetDevice();
-  return device && device->loginHandle ? device : nullptr;
+// A copy of the device of a playing window with a login handle; false for any other window.
+bool PlayingDevice(CVideoPane* pane, _stDEVINFO& device) {
+  return pane && pane->m_playing && pane->CopyDevice(device) && device.loginHandle;
 }
 
 int StartRecordFile(LoginHandle handle, const CString& path, int seconds) {
@@ -36,8 +34,9 @@ int StartRecordFile(LoginHandle handle, const CString& path, int seconds) {
 }  // namespace
 
 int CWardappView::ToggleManualRecord(CVideoPane* pane, int on) {
-  _stDEVINFO* device = PlayingDevice(pane);
-  if (!device) return -1;
+  _stDEVINFO copy;
+  if (!PlayingDevice(pane, copy)) return -1;
+  const _stDEVINFO* device = &copy;
   const int channel = pane->m_channel;
   if (!ValidChannel(channel)) return -2;
   const LoginHandle handle = device->loginHandle;
@@ -60,8 +59,9 @@ int CWardappView::ToggleManualRecord(CVideoPane* pane, int on) {
 }
 
 int CWardappView::TakeSnapshot(CVideoPane* pane) {
-  _stDEVINFO* device = PlayingDevice(pane);
-  if (!device) return -1;
+  _stDEVINFO copy;
+  if (!PlayingDevice(pane, copy)) return -1;
+  const _stDEVINFO* device = &copy;
   if (!CPublicSet::m_pChnM) return -2;
   CString folder;
   if (!SnapFolderOf(device->alias, folder)) return -1;
@@ -81,7 +81,8 @@ LRESULT CWardappView::OnToggleRecord(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWardappView::OnScheduleRecord(WPARAM wParam, LPARAM lParam) {
   CVideoPane* pane = ParamPointer<CVideoPane>(lParam);
-  _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane && pane->CopyDevice(copy) ? &copy : nullptr;
   if (!device) return 1;
   if (!device->loginHandle) return 0;
   const LoginHandle handle = device->loginHandle;
@@ -116,7 +117,8 @@ LRESULT CWardappView::OnScheduleRecord(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWardappView::OnStopRecord(WPARAM, LPARAM lParam) {
   CVideoPane* pane = ParamPointer<CVideoPane>(lParam);
-  _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane && pane->CopyDevice(copy) ? &copy : nullptr;
   if (!device || !device->loginHandle) return 1;
   if (CTRXM_SDKSet::StopRecord(device->loginHandle)) {
     if (ValidChannel(pane->m_channel)) m_scheduleRecordOn[pane->m_channel] = 0;
@@ -137,12 +139,13 @@ void CWardappView::StopAllRecords() {
 }
 
 void CWardappView::SetListen(CVideoPane* pane, int on) {
-  if (_stDEVINFO* device = PlayingDevice(pane)) CTRXM_SDKSet::SetMute(device->loginHandle, 0, on ? 1 : 0);
+  _stDEVINFO device;
+  if (PlayingDevice(pane, device)) CTRXM_SDKSet::SetMute(device.loginHandle, 0, on ? 1 : 0);
 }
 
 int CWardappView::SetTalk(CVideoPane* pane, int on) {
-  _stDEVINFO* device = PlayingDevice(pane);
-  if (!device || !CPublicSet::m_pChnM) return 0;
-  return on ? CTRXM_SDKSet::StartVoiceCom(device->loginHandle, 0, nullptr, nullptr)
-            : CTRXM_SDKSet::StopVoiceCom(device->loginHandle);
+  _stDEVINFO device;
+  if (!PlayingDevice(pane, device) || !CPublicSet::m_pChnM) return 0;
+  return on ? CTRXM_SDKSet::StartVoiceCom(device.loginHandle, 0, nullptr, nullptr)
+            : CTRXM_SDKSet::StopVoiceCom(device.loginHandle);
 }

@@ -32,7 +32,8 @@ void MarkRecordEnded(CVideoWall& wall, CVideoPane* pane, int channel, bool done)
   CWardappView* view = wall.View();
   if (view && channel >= 0 && channel < CVideoWall::kPaneCount) view->m_scheduleRecordOn[channel] = 0;
   pane->InvalidateBottomBar();
-  _stDEVINFO* device = pane->GetDevice();
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
   if (device && device->loginHandle && device->seriesLetter != 'H') CTRXM_SDKSet::StopRecord(device->loginHandle);
   if (done && GetChannelStatus(channel).latched) {
     if (view && view->GetSafeHwnd()) ::PostMessageA(view->GetSafeHwnd(), UM_ALARM_RECORD_DONE, 1, PointerParam(pane));
@@ -43,7 +44,8 @@ void MarkRecordEnded(CVideoWall& wall, CVideoPane* pane, int channel, bool done)
 void CVideoWall::HandleDeviceEvent(int channel, int code, void*, int value) {
   if (!m_view || !m_view->GetSafeHwnd()) return;
   CVideoPane* pane = FindPaneByChannel(channel);
-  _stDEVINFO* device = pane ? pane->GetDevice() : nullptr;
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane && pane->CopyDevice(copy) ? &copy : nullptr;
   if (code == DEV_EVENT_OTHER_VIDEO_RUNNING) code = DEV_EVENT_VIDEO_RUNNING;
   if (code == DEV_EVENT_OTHER_RECONNECTING) code = DEV_EVENT_RECONNECTING;
   switch (code) {
@@ -132,7 +134,8 @@ void CVideoWall::HandleAlarm(int channel, int type, void* data, int length) {
       PostToView(UM_MOTION_AREAS, static_cast<WPARAM>(length), pane);
     }
     if (!BeginChannelAlarm(channel, ChannelStatus::kMotion, now)) return;
-    _stDEVINFO* device = pane->GetDevice();
+    _stDEVINFO copy;
+    const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
     if (!device || !device->loginHandle) return;
     int flags = 0;
     if (CheckAlarmSchedule(channel, device->alarmSchedules, CSchTime::kTriggerMotion, flags)) {
@@ -141,7 +144,8 @@ void CVideoWall::HandleAlarm(int channel, int type, void* data, int length) {
     }
   } else if (type == DEV_ALARM_INPUT) {
     if (!BeginChannelAlarm(channel, ChannelStatus::kInput, now)) return;
-    _stDEVINFO* device = pane->GetDevice();
+    _stDEVINFO copy;
+    const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
     if (!device) return;
     int flags = 0;
     if (CheckAlarmSchedule(channel, device->alarmSchedules, CSchTime::kTriggerInput, flags)) {

@@ -29,11 +29,12 @@ bool Describe(CVideoPane* pane, PtzWindowFacts* facts) {
   facts->playing = pane->m_playing != 0;
   facts->rightsGranted = pane->m_rightsGranted != 0;
   facts->model = pane->GetModel();
-  if (_stDEVINFO* device = pane->GetDevice()) {
-    facts->series = device->seriesLetter;
-    facts->account = device->account;
-    facts->handle = device->loginHandle;
-    facts->alias = device->alias;
+  _stDEVINFO device;
+  if (pane->CopyDevice(device)) {
+    facts->series = device.seriesLetter;
+    facts->account = device.account;
+    facts->handle = device.loginHandle;
+    facts->alias = device.alias;
   }
   return true;
 }

@@ -24,7 +24,8 @@ bool CViewSupervisorHost::GetWindow(int index, SupervisedWindow& window) {
   window.recordKind = pane->m_recordKind;
   window.connectionState = static_cast<int>(pane->GetState());
   window.channel = pane->m_channel;
-  _stDEVINFO* device = pane->GetDevice();
+  _stDEVINFO copy;
+  const _stDEVINFO* device = pane->CopyDevice(copy) ? &copy : nullptr;
   window.hasDevice = device && device->window == pane;
   if (device) {
     window.loginHandle = device->loginHandle;

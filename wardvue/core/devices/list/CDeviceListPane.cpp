@@ -311,6 +311,23 @@ void CDeviceListPane::Renumber() {
   grid_.Refresh();
 }
 
+// --- Lookups for the video windows ----------------------------------------------------------
+
+BOOL CDeviceListPane::CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) {
+  if (!copy) return FALSE;
+  DeviceRecordsLock lock(records_);
+  const _stDEVINFO* device = records_.FindDeviceByPane(pane);
+  if (!device) return FALSE;
+  *copy = *device;
+  copy->schedules = nullptr;
+  return TRUE;
+}
+
+void CDeviceListPane::SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) {
+  DeviceRecordsLock lock(records_);
+  if (_stDEVINFO* device = records_.FindDeviceByPane(pane)) device->loginHandle = handle;
+}
+
 // --- Presets ---------------------------------------------------------------------------------
 
 BOOL CDeviceListPane::IsPresetSet(CVideoPane* pane, int preset) {

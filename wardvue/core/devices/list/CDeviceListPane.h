@@ -56,6 +56,8 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   void StopAllDevices() override;
   _stDEVINFO* FindDevice(const char* alias) override { return records_.FindDevice(alias); }
   _stDEVINFO* FindDeviceByPane(CVideoPane* pane) override { return records_.FindDeviceByPane(pane); }
+  BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) override;
+  void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) override;
   int SelectDevice(const char* alias) override;
   BOOL IsDraggingDevice() const override { return dragState_ == -1; }
   CString GetDraggedAlias() const override { return draggedAlias_; }
