@@ -53,19 +53,6 @@ inline HWND DeviceListPaneIn(HWND column) {
     if (GetDlgItem(child, 292)) return child;
   return nullptr;
 }
-// Clicks one of the column's six tabs: those up to the shown one stand above its content, the
-// others at the column's bottom. The device list's top tells whether the frame is fitted to
-// the work area (12 higher, tabs 15 lower).
-inline void ClickControlTab(HWND column, int tab, bool atBottom) {
-  RECT area{}, shown{};
-  GetClientRect(column, &area);
-  GetWindowRect(DeviceListPaneIn(column), &shown);
-  MapWindowPoints(nullptr, column, reinterpret_cast<POINT*>(&shown), 2);
-  const int below = area.bottom + (shown.top == 128 ? 15 : 0) - 268;
-  const LPARAM at = MAKELPARAM(140, 114 + 25 * tab + (atBottom ? below : 0));
-  PostMessageW(column, WM_MOUSEMOVE, 0, at);
-  PostMessageW(column, WM_LBUTTONDOWN, MK_LBUTTON, at);
-}
 
 // The control column's six tabs, clicked where they are drawn: those up to the selected one at
 // the top, the others at the bottom. Made while the first tab's device list pane is shown: its
@@ -89,6 +76,10 @@ class ControlColumnTabs {
   HWND column_;
   int below_ = 0;
 };
+// One tab clicked, measured from the device list pane the column holds.
+inline void ClickControlTab(HWND column, int tab, bool atBottom) {
+  ControlColumnTabs(column, DeviceListPaneIn(column)).Click(tab, atBottom);
+}
 
 // The build's ready program folder, beside the test programs' folder.
 inline std::string ReadyFolder() { return ThisProgramFolder() + "..\\Wardvue\\"; }
