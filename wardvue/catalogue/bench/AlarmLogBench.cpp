@@ -17,7 +17,7 @@
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
 #include "records/AlarmLogQueries.h"
-#include "wall/AlarmLogLine.h"
+#include "wall/alarms/AlarmLogLine.h"
 
 namespace {
 

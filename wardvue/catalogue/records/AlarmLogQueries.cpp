@@ -8,8 +8,8 @@
 #include "panelkit/records/CItemData.h"
 #include "panelkit/records/CMyAdoFile.h"
 #include "panelkit/records/RecordFileChange.h"
-#include "wall/AlarmDealLock.h"
-#include "wall/CAlarmLogWriter.h"
+#include "wall/alarms/AlarmDealLock.h"
+#include "wall/alarms/CAlarmLogWriter.h"
 
 namespace catalogue {
 

@@ -33,7 +33,7 @@
 #include "settings/SystemSettings.h"
 #include "support/TempDir.h"
 #include "support/WindowDriver.h"
-#include "wall/AlarmLogLine.h"
+#include "wall/alarms/AlarmLogLine.h"
 
 namespace {
 

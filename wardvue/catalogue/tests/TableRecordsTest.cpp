@@ -23,7 +23,7 @@
 #include "records/SearchResults.h"
 #include "res/resource.h"
 #include "settings/SystemSettings.h"
-#include "wall/AlarmLogLine.h"
+#include "wall/alarms/AlarmLogLine.h"
 
 namespace {
 

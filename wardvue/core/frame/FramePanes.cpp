@@ -2,7 +2,7 @@
 
 #include "mfc/gdi/CDC.h"
 #include "panes/CMyControlView.h"
-#include "wall/CWardappView.h"
+#include "wall/view/CWardappView.h"
 
 namespace {
 

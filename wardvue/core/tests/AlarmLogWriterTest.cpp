@@ -8,8 +8,8 @@
 #include "RecordFolder.h"
 #include "panelkit/records/CMyAdoFile.h"
 #include "panelkit/records/CPublicSet.h"
-#include "wall/AlarmLogLine.h"
-#include "wall/CAlarmLogWriter.h"
+#include "wall/alarms/AlarmLogLine.h"
+#include "wall/alarms/CAlarmLogWriter.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "support/JpegCodec.h"
 #include "support/WindowCapture.h"
 #include "support/WindowDriver.h"
-#include "wall/CSnapshotDialog.h"
+#include "wall/snapshots/CSnapshotDialog.h"
 
 namespace wall_test {
 namespace {

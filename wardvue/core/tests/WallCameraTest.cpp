@@ -13,7 +13,7 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "settings/SystemSettings.h"
 #include "support/WindowCapture.h"
-#include "wall/CAlarmLogWriter.h"
+#include "wall/alarms/CAlarmLogWriter.h"
 
 namespace wall_test {
 namespace {

@@ -12,9 +12,9 @@
 #include "panelkit/records/CPublicSet.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
-#include "wall/CAlarmLogWriter.h"
-#include "wall/ChannelStatus.h"
-#include "wall/StorageFolders.h"
+#include "wall/alarms/CAlarmLogWriter.h"
+#include "wall/alarms/ChannelStatus.h"
+#include "wall/recording/StorageFolders.h"
 
 namespace wall_test {
 namespace {

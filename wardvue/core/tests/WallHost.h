@@ -16,8 +16,8 @@
 #include "panelkit/records/StDevInfo.h"
 #include "panes/PaneLinks.h"
 #include "support/WindowDriver.h"
-#include "wall/CVideoPane.h"
-#include "wall/CWardappView.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/CWardappView.h"
 
 namespace wall_test {
 

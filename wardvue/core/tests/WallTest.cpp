@@ -13,8 +13,8 @@
 #include "panelkit/records/CPlayStateSet.h"
 #include "panelkit/records/CPublicSet.h"
 #include "support/WindowCapture.h"
-#include "wall/CVideoWall.h"
-#include "wall/WallLayout.h"
+#include "wall/windows/CVideoWall.h"
+#include "wall/windows/WallLayout.h"
 
 namespace wall_test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "wall/CVideoPane.h"
-#include "wall/CWardappView.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/CWardappView.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The wall's own forms of the window state the PTZ and video settings panes change: the
 // window's auto-scan marks and the wall's motion-area switch of its channel.
 #include "panes/ptz/PtzWindowLink.h"
-#include "wall/CVideoPane.h"
-#include "wall/CVideoWall.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/windows/CVideoWall.h"
 
 bool BeginWindowAutoScan(CVideoPane* pane, unsigned tick) {
   if (!pane || !pane->m_autoScanRequest || pane->m_autoScanStart != 0) return false;

@@ -6,10 +6,10 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "settings/IniSettings.h"
-#include "wall/CVideoPane.h"
-#include "wall/CWardappView.h"
-#include "wall/ChannelStatus.h"
-#include "wall/StorageFolders.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/CWardappView.h"
+#include "wall/alarms/ChannelStatus.h"
+#include "wall/recording/StorageFolders.h"
 
 namespace {
 

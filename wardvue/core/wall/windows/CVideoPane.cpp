@@ -1,4 +1,4 @@
-#include "wall/CVideoPane.h"
+#include "wall/windows/CVideoPane.h"
 
 #include <mmsystem.h>
 
@@ -16,8 +16,8 @@
 #include "panes/PaneLinks.h"
 #include "res/wall_ids.h"
 #include "settings/IniSettings.h"
-#include "wall/WallText.h"
-#include "wall/CWardappView.h"
+#include "wall/windows/WallText.h"
+#include "wall/view/CWardappView.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wall/ViewSupervisorHost.h"
+#include "wall/view/ViewSupervisorHost.h"
 
 #include "app/AppGlobals.h"
 #include "app/ClientMessages.h"
@@ -7,8 +7,8 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "settings/SystemSettings.h"
-#include "wall/CVideoPane.h"
-#include "wall/CWardappView.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/CWardappView.h"
 
 namespace {
 bool ValidChannel(int channel) { return channel >= 0 && channel < CVideoWall::kPaneCount; }

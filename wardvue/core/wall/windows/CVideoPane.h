@@ -11,7 +11,7 @@
 
 #include "mfc/core/CString.h"
 #include "panes/ptz/CModelCode.h"
-#include "wall/CVideoSurface.h"
+#include "wall/windows/CVideoSurface.h"
 
 class CWardappView;
 struct _stDEVINFO;

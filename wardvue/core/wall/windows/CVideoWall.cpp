@@ -1,4 +1,4 @@
-#include "wall/CVideoWall.h"
+#include "wall/windows/CVideoWall.h"
 
 #include <cstring>
 #include <mutex>
@@ -12,11 +12,11 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "panes/PaneLinks.h"
-#include "wall/WallText.h"
-#include "wall/CVideoPane.h"
-#include "wall/CWardappView.h"
-#include "wall/ChannelStatus.h"
-#include "wall/WallLayout.h"
+#include "wall/windows/WallText.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/CWardappView.h"
+#include "wall/alarms/ChannelStatus.h"
+#include "wall/windows/WallLayout.h"
 
 CVideoWall* volatile g_videoWall = nullptr;
 

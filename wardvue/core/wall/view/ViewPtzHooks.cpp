@@ -1,9 +1,9 @@
-#include "wall/ViewPtzHooks.h"
+#include "wall/view/ViewPtzHooks.h"
 
 #include "panelkit/records/StDevInfo.h"
-#include "wall/CVideoPane.h"
-#include "wall/CVideoWall.h"
-#include "wall/CWardappView.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/windows/CVideoWall.h"
+#include "wall/view/CWardappView.h"
 
 namespace {
 

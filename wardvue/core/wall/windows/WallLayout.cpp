@@ -1,4 +1,4 @@
-#include "wall/WallLayout.h"
+#include "wall/windows/WallLayout.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "settings/SystemSettings.h"
-#include "wall/CVideoPane.h"
-#include "wall/CVideoWall.h"
-#include "wall/CWardappView.h"
-#include "wall/ChannelStatus.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/windows/CVideoWall.h"
+#include "wall/view/CWardappView.h"
+#include "wall/alarms/ChannelStatus.h"
 
 namespace {
 constexpr int kAlarmScheduleKind = 1;

@@ -1,4 +1,4 @@
-#include "wall/CLockedPtrQueue.h"
+#include "wall/alarms/CLockedPtrQueue.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "wall/CSnapshotPreview.h"
+#include "wall/snapshots/CSnapshotPreview.h"
 
 #include "mfc/gdi/CPaintDC.h"
 

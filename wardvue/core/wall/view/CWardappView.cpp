@@ -1,4 +1,4 @@
-#include "wall/CWardappView.h"
+#include "wall/view/CWardappView.h"
 
 #include <shellapi.h>
 
@@ -22,11 +22,11 @@
 #include "res/wall_ids.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
-#include "wall/WallText.h"
-#include "wall/CVideoPane.h"
-#include "wall/ViewPtzHooks.h"
-#include "wall/CSnapshotDialog.h"
-#include "wall/ChannelStatus.h"
+#include "wall/windows/WallText.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/ViewPtzHooks.h"
+#include "wall/snapshots/CSnapshotDialog.h"
+#include "wall/alarms/ChannelStatus.h"
 
 IMPLEMENT_DYNCREATE(CWardappView, CView)
 

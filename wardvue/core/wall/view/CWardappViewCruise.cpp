@@ -4,8 +4,8 @@
 #include "panelkit/records/StDevInfo.h"
 #include "panes/PaneLinks.h"
 #include "settings/IniSettings.h"
-#include "wall/CVideoPane.h"
-#include "wall/CWardappView.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/CWardappView.h"
 #include "app/ClientClock.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "mfc/MfcWindows.h"
-#include "wall/CSnapshotPreview.h"
+#include "wall/snapshots/CSnapshotPreview.h"
 
 class CVideoPane;
 class CWardappView;

@@ -1,4 +1,4 @@
-#include "wall/AlarmLogLine.h"
+#include "wall/alarms/AlarmLogLine.h"
 
 namespace {
 CString DoubledQuotes(const char* text) {

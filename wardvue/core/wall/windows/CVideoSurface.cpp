@@ -1,4 +1,4 @@
-#include "wall/CVideoSurface.h"
+#include "wall/windows/CVideoSurface.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "wall/CSnapshotDialog.h"
+#include "wall/snapshots/CSnapshotDialog.h"
 
 #include <shellapi.h>
 
@@ -12,9 +12,9 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "res/wall_ids.h"
-#include "wall/WallText.h"
-#include "wall/CVideoPane.h"
-#include "wall/StorageFolders.h"
+#include "wall/windows/WallText.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/recording/StorageFolders.h"
 
 BEGIN_MESSAGE_MAP(CSnapshotDialog, CDialog)
   ON_BN_CLICKED(IDC_SNAPSHOT_TAKE, &CSnapshotDialog::OnTake)

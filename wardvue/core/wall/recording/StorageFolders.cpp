@@ -1,4 +1,4 @@
-#include "wall/StorageFolders.h"
+#include "wall/recording/StorageFolders.h"
 
 #include <windows.h>
 

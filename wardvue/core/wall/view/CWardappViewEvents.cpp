@@ -14,11 +14,11 @@
 #include "panelkit/records/StDevInfo.h"
 #include "panes/PaneLinks.h"
 #include "settings/SystemSettings.h"
-#include "wall/AlarmLogLine.h"
-#include "wall/CVideoPane.h"
-#include "wall/CWardappView.h"
-#include "wall/ChannelStatus.h"
-#include "wall/StorageFolders.h"
+#include "wall/alarms/AlarmLogLine.h"
+#include "wall/windows/CVideoPane.h"
+#include "wall/view/CWardappView.h"
+#include "wall/alarms/ChannelStatus.h"
+#include "wall/recording/StorageFolders.h"
 
 namespace {
 

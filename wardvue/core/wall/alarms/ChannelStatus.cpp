@@ -1,4 +1,4 @@
-#include "wall/ChannelStatus.h"
+#include "wall/alarms/ChannelStatus.h"
 
 #include <cstring>
 #include <mutex>

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "DeviceCallbackBlocks.h"
-#include "wall/CLockedPtrQueue.h"
+#include "wall/alarms/CLockedPtrQueue.h"
 
 class CPlayStateSet;
 class CVideoPane;

@@ -12,9 +12,9 @@
 
 #include "frame/WallViewLink.h"
 #include "mfc/MfcWindows.h"
-#include "wall/CAlarmLogWriter.h"
-#include "wall/CVideoWall.h"
-#include "wall/ViewSupervisorHost.h"
+#include "wall/alarms/CAlarmLogWriter.h"
+#include "wall/windows/CVideoWall.h"
+#include "wall/view/ViewSupervisorHost.h"
 #include "devices/storage/COldestDayDeleter.h"
 
 struct _stDEVINFO;

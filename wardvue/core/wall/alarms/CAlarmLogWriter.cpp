@@ -1,4 +1,4 @@
-#include "wall/CAlarmLogWriter.h"
+#include "wall/alarms/CAlarmLogWriter.h"
 
 #include <map>
 #include <string>
@@ -8,7 +8,7 @@
 #include "panelkit/records/CMyAdoFile.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
-#include "wall/AlarmDealLock.h"
+#include "wall/alarms/AlarmDealLock.h"
 
 namespace {
 
