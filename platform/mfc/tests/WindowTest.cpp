@@ -221,10 +221,20 @@ UINT Work(LPVOID param) {
 
 TEST(Threads, WorkerRunsItsFunctionOnAThreadObjectOfItsOwn) {
   WorkerRecord record;
-  CWinThread* worker = AfxBeginThread(&Work, &record);
+  CWinThread* worker =
+      AfxBeginThread(&Work, &record, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
   ASSERT_NE(worker, nullptr);
+  // The thread deletes its own object as it ends, so its end is watched through a handle of
+  // our own. A process that ends while the worker is still freeing its object can be left
+  // waiting on a heap lock the ended thread held.
+  HANDLE ended = nullptr;
+  ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), worker->m_hThread, GetCurrentProcess(), &ended,
+                              SYNCHRONIZE, FALSE, 0));
+  worker->ResumeThread();
   ASSERT_EQ(WaitForSingleObject(record.done, kWindowWaitMs), WAIT_OBJECT_0);
   EXPECT_EQ(record.self.load(), worker);  // compared only: the object may be gone by now
+  EXPECT_EQ(WaitForSingleObject(ended, kWindowWaitMs), WAIT_OBJECT_0);
+  CloseHandle(ended);
   CloseHandle(record.done);
 }
 
