@@ -112,7 +112,12 @@ BOOL CWinThread::OnIdle(LONG count) {
     CWnd* mainWindow = m_pMainWnd;
     if (mainWindow && mainWindow->m_hWnd && mainWindow->IsWindowVisible()) {
       ::SendMessageW(mainWindow->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-      mainWindow->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+      // The update goes to the main window's descendants whose classes take it. Found through the
+      // layer's own map instead of a walk over every descendant: under Wine each step of such a
+      // walk is a call to the server, and the walk followed every timer message of the client.
+      for (HWND window : AfxThreadWindowsHandling(WM_IDLEUPDATECMDUI)) {
+        if (::IsChild(mainWindow->m_hWnd, window)) ::SendMessageW(window, WM_IDLEUPDATECMDUI, TRUE, 0);
+      }
     }
   } else if (count == 1) {
     AfxGetThreadState().DeleteTempObjects();

@@ -83,6 +83,18 @@ CWnd* AfxLookupWindow(HWND window) {
   return it == Maps().windows.end() ? nullptr : it->second;
 }
 
+std::vector<HWND> AfxThreadWindowsHandling(UINT message) {
+  const DWORD thread = GetCurrentThreadId();
+  std::vector<HWND> found;
+  std::shared_lock<std::shared_mutex> hold(Maps().lock);
+  for (const auto& entry : Maps().windows) {
+    // Only this thread's objects are looked into: another thread may be tearing one of its own down.
+    if (GetWindowThreadProcessId(entry.first, nullptr) != thread) continue;
+    if (entry.second && entry.second->FindMessageEntry(message, 0, 0)) found.push_back(entry.first);
+  }
+  return found;
+}
+
 void AfxMapMenu(HMENU menu, CMenu* object) {
   std::unique_lock<std::shared_mutex> hold(Maps().lock);
   Maps().menus[menu] = object;

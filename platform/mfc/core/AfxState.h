@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class CDC;
 class CGdiObject;
@@ -69,6 +70,8 @@ AfxThreadState& AfxGetThreadState();
 void AfxMapWindow(HWND window, CWnd* object);
 void AfxUnmapWindow(HWND window);
 CWnd* AfxLookupWindow(HWND window);
+// The permanent windows of the calling thread whose class handles `message` in its message map.
+std::vector<HWND> AfxThreadWindowsHandling(UINT message);
 void AfxMapMenu(HMENU menu, CMenu* object);
 void AfxUnmapMenu(HMENU menu);
 CMenu* AfxLookupMenu(HMENU menu);

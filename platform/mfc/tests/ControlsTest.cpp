@@ -395,4 +395,28 @@ TEST(Bars, ToolAndStatusBarsFrameThePaneAndFollowTheirHandlers) {
   frame->DestroyWindow();
 }
 
+TEST(Bars, TheIdleUpdateReachesEveryBarInsideTheMainWindowAndNoneOutside) {
+  auto* main = new BarFrame;
+  auto* other = new BarFrame;
+  ASSERT_TRUE(main->Create(nullptr, "main"));
+  ASSERT_TRUE(other->Create(nullptr, "other"));
+  CToolBar deep;  // a bar two levels down, inside the main window's pane
+  ASSERT_TRUE(deep.CreateEx(&main->pane, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+  ASSERT_TRUE(deep.LoadToolBar(IDR_TOOLS));
+  for (CToolBar* bar : {&main->tools, &deep, &other->tools}) {
+    ASSERT_TRUE(bar->GetToolBarCtrl().IsButtonEnabled(ID_TOOL_C));
+  }
+
+  CWinThread thread;
+  thread.m_pMainWnd = main;
+  thread.OnIdle(0);
+  EXPECT_FALSE(main->tools.GetToolBarCtrl().IsButtonEnabled(ID_TOOL_C));
+  EXPECT_FALSE(deep.GetToolBarCtrl().IsButtonEnabled(ID_TOOL_C));
+  EXPECT_TRUE(other->tools.GetToolBarCtrl().IsButtonEnabled(ID_TOOL_C));
+  thread.m_pMainWnd = nullptr;
+  deep.DestroyWindow();
+  main->DestroyWindow();
+  other->DestroyWindow();
+}
+
 }  // namespace
