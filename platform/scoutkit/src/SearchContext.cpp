@@ -3,7 +3,6 @@
 #include <ws2tcpip.h>
 
 #include <cstring>
-#include <vector>
 
 #include "ScoutWire.h"
 #include "crypto/HmacSha256.h"
@@ -14,7 +13,6 @@ namespace scoutkit {
 
 namespace {
 
-constexpr long kReceiveSliceUs = 100 * 1000;
 constexpr int kLargestTtl = 32;
 
 std::mutex g_localMutex;
@@ -99,9 +97,16 @@ std::shared_ptr<SearchContext> SearchContext::Open(const char* group, unsigned p
 SearchContext::~SearchContext() {
   Close();
   if (socket_ != INVALID_SOCKET) closesocket(socket_);
+  if (readable_ != WSA_INVALID_EVENT) WSACloseEvent(readable_);
+  if (stopped_) CloseHandle(stopped_);
 }
 
 bool SearchContext::Start() {
+  // The receive thread sleeps until an answer or the close comes: a thread that looked every
+  // 100 ms cost an idle client ten wakes a second, each a round of calls to Wine's server.
+  readable_ = WSACreateEvent();
+  stopped_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  if (readable_ == WSA_INVALID_EVENT || !stopped_ || WSAEventSelect(socket_, readable_, FD_READ) != 0) return false;
   std::shared_ptr<SearchContext> self = shared_from_this();
   receiver_ = std::thread([self] { self->ReceiveLoop(); });
   return true;
@@ -109,6 +114,7 @@ bool SearchContext::Start() {
 
 void SearchContext::Close() {
   stop_ = true;
+  if (stopped_) SetEvent(stopped_);
   if (!receiver_.joinable()) return;
   if (receiver_.get_id() == std::this_thread::get_id())
     receiver_.detach();  // closed from the callback: the loop ends when it returns
@@ -175,30 +181,40 @@ int SearchContext::SetNetwork(const void* target, int mode, const void* data) {
 }
 
 void SearchContext::ReceiveLoop() {
-  std::vector<char> buffer(2048);
-  while (!stop_) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(socket_, &readable);
-    timeval wait{0, kReceiveSliceUs};
-    if (select(0, &readable, nullptr, nullptr, &wait) != 1) continue;
-    const int count = recvfrom(socket_, buffer.data(), static_cast<int>(buffer.size()), 0, nullptr, nullptr);
-    if (count != static_cast<int>(sizeof(scoutwire::Header) + sizeof(ScoutDeviceRecord))) continue;
-    scoutwire::Header header;
-    std::memcpy(&header, buffer.data(), sizeof header);
-    if (std::memcmp(header.magic, scoutwire::kMagic, sizeof header.magic) != 0 || header.kind != scoutwire::kAnswer ||
-        header.length != sizeof(ScoutDeviceRecord))
-      continue;
-    ScoutDeviceRecord record = TerminatedRecord(buffer.data() + sizeof header);
-    ScoutResultCallBack callback;
-    void* user;
-    {
-      std::lock_guard<std::mutex> hold(callbackMutex_);
-      callback = callback_;
-      user = user_;
+  const HANDLE waits[2] = {stopped_, readable_};
+  while (!stop_ && WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+    WSAResetEvent(readable_);
+    // Every datagram that waits is read: the event is set again only for data that comes later.
+    while (!stop_ && ReceiveOne()) {
     }
-    if (callback && !stop_) callback(SCOUT_ANSWER_SEARCH, sizeof record, &record, user);
   }
+}
+
+bool SearchContext::ReceiveOne() {
+  char buffer[2048];
+  const int count = recvfrom(socket_, buffer, static_cast<int>(sizeof buffer), 0, nullptr, nullptr);
+  if (count == SOCKET_ERROR) {
+    // A datagram too long for the buffer, or a port-unreachable report of an earlier send, was
+    // taken off the queue; anything else (nothing left) ends this round of reading.
+    const int error = WSAGetLastError();
+    return error == WSAEMSGSIZE || error == WSAECONNRESET;
+  }
+  if (count != static_cast<int>(sizeof(scoutwire::Header) + sizeof(ScoutDeviceRecord))) return true;
+  scoutwire::Header header;
+  std::memcpy(&header, buffer, sizeof header);
+  if (std::memcmp(header.magic, scoutwire::kMagic, sizeof header.magic) != 0 || header.kind != scoutwire::kAnswer ||
+      header.length != sizeof(ScoutDeviceRecord))
+    return true;
+  ScoutDeviceRecord record = TerminatedRecord(buffer + sizeof header);
+  ScoutResultCallBack callback;
+  void* user;
+  {
+    std::lock_guard<std::mutex> hold(callbackMutex_);
+    callback = callback_;
+    user = user_;
+  }
+  if (callback && !stop_) callback(SCOUT_ANSWER_SEARCH, sizeof record, &record, user);
+  return true;
 }
 
 }  // namespace scoutkit

@@ -33,6 +33,8 @@ class SearchContext : public std::enable_shared_from_this<SearchContext> {
  private:
   SearchContext() = default;
   void ReceiveLoop();
+  // Reads one waiting datagram and hands an answer to the callback; false when none waited.
+  bool ReceiveOne();
   // Sends a datagram to the destination; false when it did not go out (or the seam forbids it).
   bool SendToDestination(const std::string& datagram);
 
@@ -43,6 +45,8 @@ class SearchContext : public std::enable_shared_from_this<SearchContext> {
   int ttl_ = 1;
   std::atomic<bool> stop_{false};
   std::atomic<uint32_t> sequence_{0};
+  WSAEVENT readable_ = WSA_INVALID_EVENT;  // set by the socket when a datagram waits
+  HANDLE stopped_ = nullptr;              // set by Close
   std::thread receiver_;
   std::mutex callbackMutex_;
   ScoutResultCallBack callback_ = nullptr;
