@@ -267,6 +267,18 @@ TEST_F(WallEventsTest, ScheduleRecordsTakeTheShorterOfPeriodAndSlot) {
   EXPECT_NE(ModuleLog().find("StartRecord"), std::string::npos);
 }
 
+// Timer 12 wakes the record supervisor's pass (first 5 s after the view starts, then every
+// second): a recording the device ended is stopped, and so is the next one, later.
+TEST_F(WallEventsTest, TheViewsOwnPassesStopEachRecordingTheDeviceEnded) {
+  for (int round = 0; round < 2; ++round) {
+    host_.Module().SetState(1, 1, 0);  // recording
+    ASSERT_GT(host_.View().ToggleManualRecord(pane_, 1), 0) << round;
+    pane_->SetRecording(1);  // as the record button marks it
+    host_.Module().SetState(1, 1, 1);  // the device stopped on its own
+    EXPECT_TRUE(host_.WaitFor([&] { return !pane_->IsRecording(); }, 20000)) << round;
+  }
+}
+
 TEST_F(WallEventsTest, ManualRecordingEndsAnAlarmRecordingAndAFailedStartSetsNoFlag) {
   pane_->m_recordKind = CVideoPane::kAlarmRecord;
   LatchChannelAlarm(pane_->m_channel, ChannelStatus::kMotion);

@@ -5,9 +5,12 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "relay/FakeRelayServer.h"
@@ -15,6 +18,8 @@
 #include "WallHost.h"
 #include "panes/ptz/PtzWindowLink.h"
 #include "settings/IniSettings.h"
+#include "support/WindowCapture.h"
+#include "wall/view/CWakeWorker.h"
 
 namespace wall_test {
 namespace {
@@ -204,6 +209,123 @@ int LoggedLoginPort() {
   const size_t at = log.find("Login 127.0.0.1 admin ");
   if (at == std::string::npos) return -1;
   return std::atoi(log.c_str() + at + std::strlen("Login 127.0.0.1 admin "));
+}
+
+// --- What an idle wall costs ---------------------------------------------------------------
+
+std::atomic<int> g_viewPaints{0};
+WNDPROC g_viewProc = nullptr;
+
+LRESULT CALLBACK CountingViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) ++g_viewPaints;
+  return CallWindowProcW(g_viewProc, window, message, wParam, lParam);
+}
+
+// Counts the view's paints while it lives.
+class ViewPaintCounter {
+ public:
+  explicit ViewPaintCounter(HWND view) : view_(view) {
+    g_viewPaints = 0;
+    g_viewProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(view_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingViewProc)));
+  }
+  ~ViewPaintCounter() { SetWindowLongPtrW(view_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_viewProc)); }
+  // Pumps messages for that long and gives the paints seen meanwhile.
+  static int PaintsDuring(DWORD ms) {
+    g_viewPaints = 0;
+    WallHost::WaitFor([] { return false; }, ms);
+    return g_viewPaints;
+  }
+
+ private:
+  HWND view_;
+};
+
+TEST_F(WallViewTest, AnIdleWallIsRepaintedOnlyWhenAWindowsLookChanged) {
+  ViewPaintCounter counter(host_.ViewWindow());
+  // The status thread's first round repaints every idle window once (whenever a loaded machine
+  // lets it run); the rounds after it (every 2 s) find nothing changed.
+  const DWORD start = GetTickCount();
+  while (ViewPaintCounter::PaintsDuring(2500) != 0 && GetTickCount() - start < 20000) {
+  }
+  EXPECT_EQ(ViewPaintCounter::PaintsDuring(4500), 0);
+  // A state set without a repaint of its own is seen by the next round.
+  host_.Wall().GetPane(2)->SetState(CVideoPane::kDisconnected);
+  g_viewPaints = 0;
+  EXPECT_TRUE(host_.WaitFor([] { return g_viewPaints > 0; }, 10000));
+}
+
+TEST_F(WallViewTest, AnIdleSurfacePaintsItselfBlackWhileAPlayingOneKeepsTheModulesPicture) {
+  _stDEVINFO* device = host_.Devices().Add("cam1", 'B');
+  CVideoPane* playing = host_.StartDevice(device);
+  ASSERT_TRUE(playing && playing->m_playing);
+  CVideoPane* idle = host_.Wall().GetPane(playing->m_index == 0 ? 1 : 0);
+  for (CVideoPane* pane : {idle, playing}) {
+    const HWND surface = pane->SurfaceWindow();
+    RECT box;
+    GetClientRect(surface, &box);
+    ASSERT_GT(box.right, 20);
+    // Something drawn over the surface (a dialog's picture, the module's last frame), then laid
+    // bare again.
+    HDC dc = GetDC(surface);
+    FillRect(dc, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(surface, dc);
+    InvalidateRect(surface, nullptr, FALSE);
+    UpdateWindow(surface);
+    const testing_support::Capture picture = testing_support::CaptureWindow(surface);
+    const uint32_t mean = picture.MeanOf(box.right / 4, box.bottom / 4, box.right * 3 / 4, box.bottom * 3 / 4);
+    EXPECT_EQ(mean, pane == idle ? 0u : 0xFFFFFFu) << (pane == idle ? "idle" : "playing");
+  }
+}
+
+TEST(WakeWorker, RunsItsJobOnOneLastingThreadAndWakesDuringARunMakeOneMoreRun) {
+  std::mutex lock;
+  std::set<DWORD> threads;
+  std::atomic<int> runs{0};
+  HANDLE entered = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  HANDLE release = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  {
+    CWakeWorker worker([&] {
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        threads.insert(GetCurrentThreadId());
+      }
+      SetEvent(entered);
+      WaitForSingleObject(release, 10000);
+      ++runs;
+    });
+    ASSERT_TRUE(worker.Wake());
+    ASSERT_EQ(WaitForSingleObject(entered, 10000), WAIT_OBJECT_0);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(worker.Wake());
+    SetEvent(release);
+    ASSERT_EQ(WaitForSingleObject(entered, 10000), WAIT_OBJECT_0) << "the wakes made no second run";
+    ASSERT_TRUE(WallHost::WaitFor([&] { return runs == 2; }, 10000));
+    EXPECT_EQ(WaitForSingleObject(entered, 500), static_cast<DWORD>(WAIT_TIMEOUT)) << "one run per wake";
+    ASSERT_TRUE(worker.Wake());
+    ASSERT_TRUE(WallHost::WaitFor([&] { return runs == 3; }, 10000));
+    worker.Stop();
+    EXPECT_FALSE(worker.Wake());
+  }
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(threads.size(), 1u);
+  EXPECT_EQ(threads.count(GetCurrentThreadId()), 0u);
+  CloseHandle(entered);
+  CloseHandle(release);
+}
+
+TEST(WakeWorker, StopWaitsForTheRunUnderWay) {
+  HANDLE entered = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  std::atomic<bool> finished{false};
+  CWakeWorker worker([&] {
+    SetEvent(entered);
+    Sleep(300);
+    finished = true;
+  });
+  ASSERT_TRUE(worker.Wake());
+  ASSERT_EQ(WaitForSingleObject(entered, 10000), WAIT_OBJECT_0);
+  worker.Stop();
+  EXPECT_TRUE(finished);
+  CloseHandle(entered);
 }
 
 class RelayStartTest : public WallViewTest {

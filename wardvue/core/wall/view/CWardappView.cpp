@@ -549,8 +549,8 @@ void CWardappView::JoinHelperThreads() {
 void CWardappView::OnTimer(UINT_PTR id) {
   if (id == TIMER_RECORD_CHECK) {
     KillTimer(TIMER_RECORD_CHECK);
-    if (InterlockedCompareExchange(&m_supervisorRunning, 1, 0) == 0) {
-      RunOnHelperThread(&CWardappView::SupervisorThread, this);
+    if (InterlockedCompareExchange(&m_supervisorRunning, 1, 0) == 0 && !m_supervisorWorker.Wake()) {
+      InterlockedExchange(&m_supervisorRunning, 0);
     }
     m_recordTimerId = SetTimer(TIMER_RECORD_CHECK, 1000);
   } else if (id == TIMER_ALARM_LOG) {
@@ -560,11 +560,9 @@ void CWardappView::OnTimer(UINT_PTR id) {
   }
 }
 
-DWORD WINAPI CWardappView::SupervisorThread(void* self) {
-  CWardappView* view = static_cast<CWardappView*>(self);
-  CRecordSupervisor(view->m_supervisorHost, g_recordIndex, view->m_oldestDayDeleter).RunPass();
-  InterlockedExchange(&view->m_supervisorRunning, 0);
-  return 0;
+void CWardappView::RunSupervisorPass() {
+  CRecordSupervisor(m_supervisorHost, g_recordIndex, m_oldestDayDeleter).RunPass();
+  InterlockedExchange(&m_supervisorRunning, 0);
 }
 
 DWORD WINAPI CWardappView::AlarmLogThread(void* self) {
@@ -580,12 +578,19 @@ void CWardappView::StartStatusThread() {
   m_statusThread = CreateThread(nullptr, 0, &CWardappView::StatusThread, this, 0, nullptr);
 }
 
+// Each window's last turn, and what an idle window showed when it was last repainted.
+struct CWardappView::StatusRound {
+  DWORD lastTicks[CVideoWall::kPaneCount] = {};
+  CVideoPane::IdleLook idleLook[CVideoWall::kPaneCount];
+  bool idleSeen[CVideoWall::kPaneCount] = {};
+};
+
 DWORD WINAPI CWardappView::StatusThread(void* self) {
   CWardappView* view = static_cast<CWardappView*>(self);
-  DWORD lastTicks[CVideoWall::kPaneCount] = {};
+  StatusRound round;
   while (InterlockedCompareExchange(&view->m_statusRunning, 0, 0)) {
     const DWORD start = GetTickCount();
-    view->RefreshRates(lastTicks);
+    view->RefreshRates(round);
     const int left = 2000 - static_cast<int>(GetTickCount() - start);
     // Sleeps in steps, so teardown never waits a whole period.
     for (int waited = 0; waited + 100 <= left && InterlockedCompareExchange(&view->m_statusRunning, 0, 0);
@@ -596,17 +601,24 @@ DWORD WINAPI CWardappView::StatusThread(void* self) {
   return 0;
 }
 
-void CWardappView::RefreshRates(DWORD* lastTicks) {
+void CWardappView::RefreshRates(StatusRound& round) {
+  DWORD* lastTicks = round.lastTicks;
   for (int i = 0; i < CVideoWall::kPaneCount; ++i) {
     if (!InterlockedCompareExchange(&m_statusRunning, 0, 0)) return;
     CVideoPane* pane = m_wall.GetPane(i);
     if (!pane) continue;
     if (!pane->m_playing) {
-      RECT display;
-      pane->GetDisplayRect(display);
+      // Repainted when what it shows changed since the last round (or it played then): 64
+      // idle windows repainted every round cost the machine for a picture that stays the same.
+      CVideoPane::IdleLook look = pane->GetIdleLook();
+      if (round.idleSeen[i] && look == round.idleLook[i]) continue;
+      const RECT display = look.display;
+      round.idleLook[i] = std::move(look);
+      round.idleSeen[i] = true;
       if (display.right > display.left) ::InvalidateRect(GetSafeHwnd(), &display, FALSE);
       continue;
     }
+    round.idleSeen[i] = false;
     _stDEVINFO device;
     if (!pane->CopyDevice(device) || !device.loginHandle) continue;
     const LoginHandle handle = device.loginHandle;
@@ -652,6 +664,7 @@ void CWardappView::OnDestroy() {
   }
   KillTimer(TIMER_RECORD_CHECK);
   KillTimer(TIMER_ALARM_LOG);
+  m_supervisorWorker.Stop();
   JoinHelperThreads();
   DropHelperResults();
   CView::OnDestroy();

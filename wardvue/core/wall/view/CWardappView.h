@@ -14,6 +14,7 @@
 #include "mfc/MfcWindows.h"
 #include "wall/alarms/CAlarmLogWriter.h"
 #include "wall/windows/CVideoWall.h"
+#include "wall/view/CWakeWorker.h"
 #include "wall/view/ViewSupervisorHost.h"
 #include "devices/storage/COldestDayDeleter.h"
 
@@ -115,12 +116,14 @@ class CWardappView : public CView, public IWallViewLink {
   bool HandleKey(const MSG* msg);
   void StartStatusThread();
   static DWORD WINAPI StatusThread(void* self);
-  void RefreshRates(DWORD* lastTicks);
+  // What the status thread keeps between its rounds (CWardappView.cpp).
+  struct StatusRound;
+  void RefreshRates(StatusRound& round);
   static DWORD WINAPI CruiseThread(void* self);
   void RunCruise();
   bool CruiseWait();
   bool WaitForCruiseMember();
-  static DWORD WINAPI SupervisorThread(void* self);
+  void RunSupervisorPass();
   static DWORD WINAPI AlarmLogThread(void* self);
   static DWORD WINAPI DropStartThread(void* param);
   static DWORD WINAPI AlarmSnapshotThread(void* param);
@@ -151,8 +154,7 @@ class CWardappView : public CView, public IWallViewLink {
   volatile LONG m_statusRunning = 1;
   HANDLE m_statusThread = nullptr;
   UINT_PTR m_recordTimerId = 0;
-  // Supervisor passes, alarm-log flushes, dropped-device starts and alarm snapshots: joined
-  // before the view goes.
+  // Alarm-log flushes, dropped-device starts and alarm snapshots: joined before the view goes.
   std::mutex m_helperLock;
   std::list<HANDLE> m_helperThreads;
 
@@ -167,4 +169,6 @@ class CWardappView : public CView, public IWallViewLink {
   CAlarmLogWriter m_alarmLog;
   CViewSupervisorHost m_supervisorHost;
   COldestDayDeleter m_oldestDayDeleter;
+  // The record supervisor's passes, one each time timer 12 wakes it; stopped before the view goes.
+  CWakeWorker m_supervisorWorker{[this] { RunSupervisorPass(); }};
 };

@@ -128,7 +128,7 @@ void CVideoPane::Init() {
 }
 
 void CVideoPane::CreateSurface() {
-  if (!m_surface.Handle()) m_surface.Create(ViewWindow(), m_index);
+  if (!m_surface.Handle()) m_surface.Create(ViewWindow(), m_index, &m_playing);
 }
 
 void CVideoPane::Close() {
@@ -349,6 +349,24 @@ CString CVideoPane::GetStatusText() {
 
 void CVideoPane::InvalidateBottomBar() { Invalidate(m_barBox, false); }
 
+bool CVideoPane::IdleLook::operator==(const IdleLook& other) const {
+  return state == other.state && selected == other.selected && alarm == other.alarm && zoom == other.zoom &&
+         EqualRect(&display, &other.display) && status == other.status && caption == other.caption;
+}
+
+CVideoPane::IdleLook CVideoPane::GetIdleLook() {
+  IdleLook look;
+  look.state = m_state;
+  look.selected = m_selected;
+  look.alarm = m_alarmFlag;
+  look.zoom = GetZoomState();
+  GetDisplayRect(look.display);
+  std::lock_guard<std::mutex> hold(m_textLock);
+  look.status = m_statusText;
+  look.caption = m_caption;
+  return look;
+}
+
 void CVideoPane::SetIndex(short index) {
   m_index = index;
   if (m_playing) {
@@ -533,7 +551,8 @@ void CVideoPane::Draw(HDC dc) {
     TextOutA(dc, m_captionBox.left + 10, m_captionBox.top + 3, caption, caption.GetLength());
     SelectObject(dc, old);
   }
-  if (!m_playing) m_surface.FillBlack();
+  // Only where the paint reaches: a repaint of one bar must not black 63 other surfaces.
+  if (!m_playing && RectVisible(dc, &m_rect)) m_surface.FillBlack();
   if (m_selected && GetZoomState() == 0) {
     RECT frame = m_rect;
     InflateRect(&frame, -1, -1);

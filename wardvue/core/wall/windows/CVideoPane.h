@@ -96,6 +96,20 @@ class CVideoPane {
   // The repaint of the bottom bar only (invalidated, drawn by the view's next paint).
   void InvalidateBottomBar();
 
+  // What a window that plays nothing shows, so the status thread repaints it only when that
+  // changed rather than on every round.
+  struct IdleLook {
+    unsigned state = 0;
+    int selected = 0;
+    int alarm = 0;
+    int zoom = 0;
+    RECT display = {};
+    CString status;
+    CString caption;
+    bool operator==(const IdleLook& other) const;
+  };
+  IdleLook GetIdleLook();
+
   // The model code the device reported at its last login (empty before one, and when the
   // module reported more than 31 characters): a copy, since a start thread may fill it.
   CModelCode GetModel();

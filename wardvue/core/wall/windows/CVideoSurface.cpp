@@ -27,7 +27,9 @@ LRESULT CALLBACK CVideoSurface::WindowProc(HWND window, UINT message, WPARAM wPa
       return 1;
     case WM_PAINT: {
       PAINTSTRUCT paint;
-      BeginPaint(window, &paint);
+      HDC dc = BeginPaint(window, &paint);
+      const auto* playing = reinterpret_cast<const volatile int*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+      if (dc && playing && !*playing) FillRect(dc, &paint.rcPaint, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       EndPaint(window, &paint);
       return 0;
     }
@@ -39,7 +41,7 @@ LRESULT CALLBACK CVideoSurface::WindowProc(HWND window, UINT message, WPARAM wPa
   }
 }
 
-bool CVideoSurface::Create(HWND parent, int index) {
+bool CVideoSurface::Create(HWND parent, int index, const volatile int* playing) {
   RegisterSurfaceClass();
   char text[32];
   std::snprintf(text, sizeof text, "static%d", index);
@@ -47,6 +49,7 @@ bool CVideoSurface::Create(HWND parent, int index) {
                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(0xFFFF)),
                              GetModuleHandleA(nullptr), nullptr);
   if (!m_window) return false;
+  SetWindowLongPtrA(m_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(playing));
   SetWindowLongPtrA(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc));
   m_dc = GetDC(m_window);
   return true;

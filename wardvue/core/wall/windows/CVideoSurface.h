@@ -1,6 +1,8 @@
 #pragma once
 // The picture surface of a video window: a plain child window into which the device module
-// draws. It never paints itself (erasing does nothing), so nothing covers the module's picture.
+// draws. While its window plays it never paints itself (erasing does nothing), so nothing covers
+// the module's picture; while it plays nothing, a part laid bare (a dialog closed over it) is
+// painted black at once, so no idle window needs repainting on a clock to stay clean.
 #include <windows.h>
 
 class CVideoSurface {
@@ -10,8 +12,9 @@ class CVideoSurface {
   CVideoSurface(const CVideoSurface&) = delete;
   CVideoSurface& operator=(const CVideoSurface&) = delete;
 
-  // A visible child of parent at a zero rectangle, text "static<index>", id 0xFFFF.
-  bool Create(HWND parent, int index);
+  // A visible child of parent at a zero rectangle, text "static<index>", id 0xFFFF. `playing`
+  // (the window's playing flag, which outlives the surface) tells its paint whether video runs.
+  bool Create(HWND parent, int index, const volatile int* playing);
   void Destroy();
   HWND Handle() const { return m_window; }
   HDC Dc() const { return m_dc; }
