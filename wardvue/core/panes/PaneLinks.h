@@ -33,6 +33,8 @@ class IDeviceListPaneLink {
   // that deletes or changes the record meanwhile is never read half-way; its schedules pointer
   // is left out (it belongs to the record). False when the window shows no device.
   virtual BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) = 0;
+  // The same copy of the device of that name (the preset cruise looks its devices up by name).
+  virtual BOOL CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) = 0;
   // Stores the login handle of the device the window shows, under the same lock.
   virtual void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) = 0;
   // Selects the row of the device (the view selected its window); 0 when no row matches.

@@ -82,6 +82,12 @@ TEST_F(DeviceListWallTest, StartFromTheGridPlaysInAWindowAndStopSelectedEndsIt) 
   EXPECT_EQ(shown.window, window);
   EXPECT_EQ(shown.loginHandle, pane_.FindDevice("gate")->loginHandle);
   EXPECT_EQ(shown.schedules, nullptr) << "the copy leaves the record's own schedules out";
+  _stDEVINFO named;  // as the preset cruise looks its devices up
+  ASSERT_TRUE(pane_.CopyDeviceByAlias("gate", &named));
+  EXPECT_EQ(named.window, window);
+  EXPECT_EQ(named.loginHandle, shown.loginHandle);
+  EXPECT_EQ(named.schedules, nullptr);
+  EXPECT_FALSE(pane_.CopyDeviceByAlias("nobody", &named));
 
   // Started already: the command selects its window and shows its page, nothing new starts.
   host_.Wall().SetPage(1);

@@ -58,6 +58,7 @@ class RecordingPanes : public CWnd, public IDeviceListPaneLink, public IPtzPaneL
   _stDEVINFO* FindDevice(const char*) override { return nullptr; }
   _stDEVINFO* FindDeviceByPane(CVideoPane*) override { return nullptr; }
   BOOL CopyDeviceByPane(CVideoPane*, _stDEVINFO*) override { return FALSE; }
+  BOOL CopyDeviceByAlias(const char*, _stDEVINFO*) override { return FALSE; }
   void SetLoginHandleByPane(CVideoPane*, std::uint32_t) override {}
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return FALSE; }

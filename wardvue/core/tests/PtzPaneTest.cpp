@@ -50,6 +50,7 @@ class PresetMask : public IDeviceListPaneLink {
   _stDEVINFO* FindDevice(const char*) override { return nullptr; }
   _stDEVINFO* FindDeviceByPane(CVideoPane*) override { return nullptr; }
   BOOL CopyDeviceByPane(CVideoPane*, _stDEVINFO*) override { return FALSE; }
+  BOOL CopyDeviceByAlias(const char*, _stDEVINFO*) override { return FALSE; }
   void SetLoginHandleByPane(CVideoPane*, std::uint32_t) override {}
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return FALSE; }

@@ -142,6 +142,18 @@ BOOL TestDeviceList::CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) {
   return FALSE;
 }
 
+BOOL TestDeviceList::CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const _stDEVINFO& device : devices_) {
+    if (alias && copy && std::strcmp(device.alias, alias) == 0) {
+      *copy = device;
+      copy->schedules = nullptr;
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
 void TestDeviceList::SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) {
   std::lock_guard<std::mutex> hold(lock_);
   for (_stDEVINFO& device : devices_) {

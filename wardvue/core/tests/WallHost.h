@@ -56,6 +56,7 @@ class TestDeviceList : public IDeviceListPaneLink {
   _stDEVINFO* FindDevice(const char* alias) override;
   _stDEVINFO* FindDeviceByPane(CVideoPane* pane) override;
   BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) override;
+  BOOL CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) override;
   void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) override;
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return dragging_.empty() ? FALSE : TRUE; }

@@ -323,6 +323,16 @@ BOOL CDeviceListPane::CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) {
   return TRUE;
 }
 
+BOOL CDeviceListPane::CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) {
+  if (!alias || !copy) return FALSE;
+  DeviceRecordsLock lock(records_);
+  const _stDEVINFO* device = records_.FindDevice(alias);
+  if (!device) return FALSE;
+  *copy = *device;
+  copy->schedules = nullptr;
+  return TRUE;
+}
+
 void CDeviceListPane::SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) {
   DeviceRecordsLock lock(records_);
   if (_stDEVINFO* device = records_.FindDeviceByPane(pane)) device->loginHandle = handle;

@@ -57,6 +57,7 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   _stDEVINFO* FindDevice(const char* alias) override { return records_.FindDevice(alias); }
   _stDEVINFO* FindDeviceByPane(CVideoPane* pane) override { return records_.FindDeviceByPane(pane); }
   BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) override;
+  BOOL CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) override;
   void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) override;
   int SelectDevice(const char* alias) override;
   BOOL IsDraggingDevice() const override { return dragState_ == -1; }

@@ -11,9 +11,11 @@
 #include <algorithm>
 
 namespace {
-_stDEVINFO* DeviceNamed(const std::string& alias) {
+// A copy taken under the device records' lock: the list may change or delete the record while
+// the cruise waits between presets.
+bool CopyDeviceNamed(const std::string& alias, _stDEVINFO& copy) {
   IDeviceListPaneLink* list = DeviceListPaneLink();
-  return list ? list->FindDevice(alias.c_str()) : nullptr;
+  return list && list->CopyDeviceByAlias(alias.c_str(), &copy);
 }
 }  // namespace
 
@@ -97,7 +99,8 @@ void CWardappView::RunCruise() {
           std::lock_guard<std::mutex> hold(m_cruiseLock);
           if (std::find(m_cruiseList.begin(), m_cruiseList.end(), alias) == m_cruiseList.end()) break;
         }
-        _stDEVINFO* device = DeviceNamed(alias);
+        _stDEVINFO copy;
+        const _stDEVINFO* device = CopyDeviceNamed(alias, copy) ? &copy : nullptr;
         if (!device || !device->window) {
           std::lock_guard<std::mutex> hold(m_cruiseLock);
           m_cruiseList.remove(alias);
