@@ -6,7 +6,9 @@
 # After it: WINEPREFIX, DISPLAY and sound set; `xvfb` and `server` hold the X server's and the
 # wineserver's process ids; `bench_work` is a scratch folder removed at exit; `on_bench_cpus CMD`
 # runs a command on the bench's cores; `ticks PID` reads a process's user + system clock ticks,
-# `hz` the ticks a second. The X server and the wineserver end with the script.
+# `hz` the ticks a second; `live_phase SECONDS PHASE` runs one phase of LiveBench
+# (modules/b_series/bench) and adds what the X server and the wineserver spent while it measured.
+# The X server and the wineserver end with the script.
 . "$root/scripts/env.sh"
 bench_cpus=${bench_cpus:-}
 export WINEPREFIX="$root/build/x86_64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
@@ -51,3 +53,20 @@ for pid in $(pgrep -x wineserver64; pgrep -x wineserver); do
   fi
 done
 [ -n "$server" ] || { echo "bench: no wineserver for $WINEPREFIX"; exit 1; }
+
+live_phase() {
+  (cd "$root/build/x86_64/bin" && on_bench_cpus "$WINE64" LiveBench.exe "$1" "$2" 2>&1) | {
+    x0=; s0=; t0=; extra=
+    while IFS= read -r line; do
+      line=$(printf '%s' "$line" | tr -d '\r')
+      case "$line" in
+        measuring*) x0=$(ticks "$xvfb"); s0=$(ticks "$server"); t0=$(date +%s.%N) ;;
+        measured) x1=$(ticks "$xvfb"); s1=$(ticks "$server"); t1=$(date +%s.%N)
+          extra=$(awk -v x="$((x1 - x0))" -v s="$((s1 - s0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" 'BEGIN {
+            w = t1 - t0; printf "    and: X server %.2f, wineserver %.2f busy cores", x / hz / w, s / hz / w }') ;;
+        pictures:*) [ "$2" = decode ] && echo "$line" ;;
+        *) echo "$line"; [ -n "$extra" ] && echo "$extra"; extra= ;;
+      esac
+    done
+  }
+}

@@ -5,9 +5,12 @@
 //   LiveBench.exe [seconds [phase]]
 //                               the benchmark: every phase, or one of decode, output, receive1,
 //                               receive16, live1, live16 (default 10 measured seconds each)
-//   LiveBench.exe --camera      the camera process it starts: prints its port, then answers
-//                               "frames" with the number of pictures sent and "cpu" with its
-//                               CPU seconds, until "quit".
+//   LiveBench.exe --camera [rate]
+//                               the camera process it starts (25 pictures a second to each
+//                               session unless a rate is given): asked "port", prints its port,
+//                               then answers "frames" with the number of pictures sent and
+//                               "cpu" with its CPU seconds, until "quit". The client wall's
+//                               benchmark (wardvue/core/bench) uses it as its cameras too.
 // run-bench.sh runs it on two cores with Xvfb and adds what the X server and wineserver spend.
 #include <winsock2.h>
 #include <windows.h>
@@ -228,9 +231,9 @@ class CameraProcess {
   unsigned short port_ = 0;
 };
 
-int RunCamera() {
+int RunCamera(int rate) {
   fakes::FakeBCamera camera;
-  camera.SetFrameRate(kCameraRate);
+  camera.SetFrameRate(rate);
   camera.SetFrameStyle(BenchStyle());
   for (std::string line; std::getline(std::cin, line);) {
     if (line == "port") std::cout << camera.Port() << std::endl;
@@ -293,7 +296,9 @@ LiveResult LivePath(int sessions, double seconds, bool draw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string(argv[1]) == "--camera") return RunCamera();
+  if (argc > 1 && std::string(argv[1]) == "--camera") {
+    return RunCamera(argc > 2 ? std::atoi(argv[2]) : kCameraRate);
+  }
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   const std::string only = argc > 2 ? argv[2] : "";
   auto wanted = [&](const char* phase) { return only.empty() || only == phase; };

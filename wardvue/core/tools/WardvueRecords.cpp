@@ -6,6 +6,9 @@
 //   WardvueRecords defaults <folder>           settings record "1" with its defaults
 //   WardvueRecords demo <folder> <port>        device "demo" (series B on 127.0.0.1:<port>,
 //                                              the demo camera's account) started with the client
+//   WardvueRecords bench <folder> <port> <devices> <windows>
+//                                              devices "cam01".. (series B on 127.0.0.1:<port>)
+//                                              started with the client on a wall of <windows>
 // Exit code 0 on success; 1 for bad arguments; 2 when a record could not be written.
 #include <windows.h>
 
@@ -17,6 +20,7 @@
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/DB_HMUTEX.h"
 #include "settings/SystemSettings.h"
+#include "views/CMyPlayCtrolView.h"
 
 namespace {
 
@@ -56,15 +60,8 @@ int WriteDefaults(const std::string& folder) {
   return CPublicSet::SaveToDb("1", DefaultSettingsRecord().c_str(), path.c_str()) ? 0 : 2;
 }
 
-// The demo camera's device, and "start all devices with the client" in record "1".
-int WriteDemoDevice(const std::string& folder, int port) {
-  if (WriteDefaults(folder) != 0) return 2;
-  const std::string devices = folder + "\\Msg_db\\device.db";
-  if (!HasRecord("demo", devices) &&
-      !CPublicSet::SaveToDb("demo", DeviceRecord('B', "demo", "127.0.0.1", port, "admin", "secret").c_str(),
-                            devices.c_str())) {
-    return 2;
-  }
+// "Start all devices with the client" in record "1".
+int StartAllWithClient(const std::string& folder) {
   const std::string settings = folder + "\\Msg_db\\device_param.db";
   char record[1024] = {};
   CPublicSet::GetDataFromKey("1", record, settings.c_str());
@@ -74,11 +71,44 @@ int WriteDemoDevice(const std::string& folder, int port) {
   return CPublicSet::UpdateSetValue("1", "CtrlBit", value.c_str(), settings.c_str(), -1) ? 0 : 2;
 }
 
+// The demo camera's device, and "start all devices with the client" in record "1".
+int WriteDemoDevice(const std::string& folder, int port) {
+  if (WriteDefaults(folder) != 0) return 2;
+  const std::string devices = folder + "\\Msg_db\\device.db";
+  if (!HasRecord("demo", devices) &&
+      !CPublicSet::SaveToDb("demo", DeviceRecord('B', "demo", "127.0.0.1", port, "admin", "secret").c_str(),
+                            devices.c_str())) {
+    return 2;
+  }
+  return StartAllWithClient(folder);
+}
+
+// The wall benchmark's folder: that many devices of one camera, all started with the client,
+// on a wall of the given window count.
+int WriteBenchDevices(const std::string& folder, int port, int devices, int windows) {
+  if (WriteDefaults(folder) != 0) return 2;
+  const std::string path = folder + "\\Msg_db\\device.db";
+  for (int i = 1; i <= devices; ++i) {
+    char alias[16];
+    std::snprintf(alias, sizeof alias, "cam%02d", i);
+    if (!HasRecord(alias, path) &&
+        !CPublicSet::SaveToDb(alias, DeviceRecord('B', alias, "127.0.0.1", port, "admin", "secret").c_str(),
+                              path.c_str())) {
+      return 2;
+    }
+  }
+  g_baseFolder = folder.c_str();
+  if (!StoreWindowCount(windows)) return 2;
+  return devices == 0 ? 0 : StartAllWithClient(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: WardvueRecords defaults <folder> | demo <folder> <port>\n");
+    std::fprintf(stderr,
+                 "usage: WardvueRecords defaults <folder> | demo <folder> <port> | "
+                 "bench <folder> <port> <devices> <windows>\n");
     return 1;
   }
   std::string folder = argv[2];
@@ -92,6 +122,8 @@ int main(int argc, char** argv) {
     result = WriteDefaults(folder);
   } else if (std::strcmp(argv[1], "demo") == 0 && argc >= 4) {
     result = WriteDemoDevice(folder, std::atoi(argv[3]));
+  } else if (std::strcmp(argv[1], "bench") == 0 && argc >= 6) {
+    result = WriteBenchDevices(folder, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   }
   CPublicSet::m_pdbMutex = nullptr;
   if (result == 2) std::fprintf(stderr, "WardvueRecords: cannot write the records under %s\n", folder.c_str());
