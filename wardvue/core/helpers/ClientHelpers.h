@@ -7,6 +7,9 @@
 #include "mfc/core/CString.h"
 #include "mfc/core/CStringArray.h"
 
+class CLanguage;
+class CMenu;
+
 // The first top-level window (in the desktop's child order) whose title, up to 255
 // characters, contains text; null when none does.
 HWND FindWindowByTitle(const char* text);
@@ -36,3 +39,12 @@ void FormatRowRanges(std::vector<int>& numbers, CString* text);
 // Rewrites a dotted address without leading zeros ("192.168.001.010" -> "192.168.1.10"). 1 when
 // rewritten; 0, address unchanged, for fewer than four parts or a part that is no number.
 int NormalizeDottedIp(CString* address);
+
+// A menu item's label as the operator reads it: a label that is a language key (it begins with
+// the language's key character) becomes the key's text, in which the two characters \t become a
+// tab; any other label, and a key the language does not know, stays as it is.
+CString MenuLabelText(const CString& label, const CLanguage& language);
+
+// Puts MenuLabelText in place of each item label of the popup. Only the texts change: commands,
+// submenus and states (the default item among them) stay.
+void TranslateMenuLabels(CMenu* popup, const CLanguage& language);

@@ -1,5 +1,7 @@
 #include "panes/CMyControlView.h"
 
+#include <algorithm>
+
 #include "app/AppGlobals.h"
 #include "devices/list/CDeviceListPane.h"
 #include "frame/CMainFrame.h"
@@ -43,6 +45,26 @@ constexpr ToolBarSetUp kToolBars[3] = {
 };
 constexpr int kToolBarHeight = 28;
 
+struct DropDown {
+  UINT button;
+  UINT menu;
+};
+
+constexpr DropDown kDropDowns[] = {
+    {ID_TOOL_DELETE_DEVICES, IDR_DELETE_DROP_MENU}, {ID_TOOL_MODIFY_DEVICE, IDR_MODIFY_DROP_MENU},
+    {ID_TOOL_START_DEVICES, IDR_START_DROP_MENU},   {ID_TOOL_STOP_DEVICES, IDR_STOP_DROP_MENU},
+    {ID_TOOL_RECORD_PAGE, IDR_SCHEDULE_DROP_MENU},
+};
+
+// The width the bar's buttons take (arrows included).
+int ButtonsWidth(CToolBar& bar) {
+  const int count = bar.GetCount();
+  if (count <= 0) return 0;
+  CRect last;
+  bar.GetItemRect(count - 1, &last);
+  return last.right;
+}
+
 // Tab layout: the tabs stack from y 103 in steps of 25, each 22 high; the content of the tab
 // selected begins 37 below its tab's top.
 constexpr int kFirstTabTop = 103;
@@ -84,6 +106,17 @@ BEGIN_MESSAGE_MAP(CMyControlView, CNewView)
   ON_COMMAND(ID_TOOL_SCHEDULE_MANAGER, &CMyControlView::OnScheduleManager)
   ON_COMMAND(ID_TOOL_SCHEDULE_EDIT, &CMyControlView::OnEditSchedule)
   ON_COMMAND(ID_TOOL_SCHEDULE_DELETE, &CMyControlView::OnDeleteSchedules)
+  ON_NOTIFY(TBN_DROPDOWN, IDC_CONTROL_TOOLBAR, &CMyControlView::OnToolBarDropDown)
+  ON_COMMAND(ID_DROP_DELETE_SELECTED, &CMyControlView::OnDeleteDevices)
+  ON_COMMAND(ID_DROP_DELETE_ALL, &CMyControlView::OnDeleteAllDevices)
+  ON_COMMAND(ID_DROP_MODIFY_SELECTED, &CMyControlView::OnModifyDevice)
+  ON_COMMAND(ID_DROP_RENAME_DEVICE, &CMyControlView::OnRenameDevice)
+  ON_COMMAND(ID_DROP_START_SELECTED, &CMyControlView::OnStartDevices)
+  ON_COMMAND(ID_DROP_START_ALL, &CMyControlView::OnStartAllDevices)
+  ON_COMMAND(ID_DROP_STOP_SELECTED, &CMyControlView::OnStopDevices)
+  ON_COMMAND(ID_DROP_STOP_ALL, &CMyControlView::OnStopAllVideo)
+  ON_COMMAND(ID_DROP_EDIT_SCHEDULE, &CMyControlView::OnEditSchedule)
+  ON_COMMAND(ID_DROP_DELETE_SCHEDULE, &CMyControlView::OnDeleteSchedules)
 END_MESSAGE_MAP()
 
 CMyControlView::CMyControlView() { m_nBkBitmap = IDB_VIEW_BACKGROUND; }
@@ -151,6 +184,7 @@ void CMyControlView::CreateToolBars() {
         !bar.LoadToolBar(kToolBars[made].resource)) {
       break;
     }
+    GiveDropDownArrows(bar);
   }
   m_barsMade = made;
   if (made < 3) return;
@@ -168,9 +202,28 @@ void CMyControlView::CreateToolBars() {
   CRect list;
   if (m_nameList.GetSafeHwnd()) m_nameList.GetWindowRect(&list);
   for (int i = 0; i < 3; ++i) {
-    m_bars[i].SetWindowPos(nullptr, kContentLeft, list.Height() + 140, kToolBars[i].width, kToolBarHeight,
+    // The arrows widen the device bar beyond its usual width; it is never cut.
+    const int width = std::max(kToolBars[i].width, ButtonsWidth(m_bars[i]));
+    m_bars[i].SetWindowPos(nullptr, kContentLeft, list.Height() + 140, width, kToolBarHeight,
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
   }
+}
+
+void CMyControlView::GiveDropDownArrows(CToolBar& bar) {
+  bool any = false;
+  for (const DropDown& drop : kDropDowns) {
+    const int index = bar.CommandToIndex(drop.button);
+    if (index < 0) continue;
+    bar.SetButtonStyle(index, TBBS_DROPDOWN);
+    any = true;
+  }
+  if (any) bar.GetToolBarCtrl().SetExtendedStyle(bar.GetToolBarCtrl().GetExtendedStyle() | TBSTYLE_EX_DRAWDDARROWS);
+}
+
+UINT CMyControlView::DropDownMenuFor(UINT button) {
+  for (const DropDown& drop : kDropDowns)
+    if (drop.button == button) return drop.menu;
+  return 0;
 }
 
 void CMyControlView::CreatePanes() {

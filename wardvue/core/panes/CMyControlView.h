@@ -63,6 +63,9 @@ class CMyControlView : public CNewView {
   // Fills the name list again for the list kind it shows (nothing before any list).
   void RefillNameList();
 
+  // The menu under a tool bar button's drop-down arrow; 0 for a button without one.
+  static UINT DropDownMenuFor(UINT button);
+
  protected:
   int OnCreate(LPCREATESTRUCTA cs);
   void OnPaint();
@@ -80,12 +83,21 @@ class CMyControlView : public CNewView {
   void OnScheduleManager();
   void OnEditSchedule();
   void OnDeleteSchedules();
+  // The drop-down menus' commands that no tool bar button gives.
+  void OnDeleteAllDevices();
+  void OnRenameDevice();
+  void OnStartAllDevices();
+  void OnStopAllVideo();
+  void OnToolBarDropDown(NMHDR* header, LRESULT* result);
   DECLARE_MESSAGE_MAP()
 
  private:
   void CreateTabs();
   void CreateNameList();
   void CreateToolBars();
+  // The buttons that have a menu get an arrow of their own beside them: the button still runs
+  // its command, the arrow opens the menu.
+  static void GiveDropDownArrows(CToolBar& bar);
   void CreatePanes();
   // Stacks the tabs for the current tab and places the content below it.
   void LayOut();

@@ -1,12 +1,17 @@
-// The control view's tool bar commands and the name list's double click: the device list pane
-// does the work on devices and groups, the catalogue's dialogs edit schedules, and a deleted
-// schedule leaves the schedule file and the schedule tables here.
+// The control view's tool bar commands, the menus under the bars' arrows and the name list's
+// double click: the device list pane does the work on devices and groups, the catalogue's
+// dialogs edit schedules, and a deleted schedule leaves the schedule file and the schedule
+// tables here.
 #include <cstdlib>
 
+#include "app/AppGlobals.h"
 #include "devices/list/CDeviceListPane.h"
 #include "devices/list/CDeviceRecords.h"
 #include "devices/list/DeviceWall.h"
 #include "devices/schedules/ScheduleTableLock.h"
+#include "helpers/ClientHelpers.h"
+#include "language/CLanguage.h"
+#include "mfc/gdi/CMenu.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panes/CMyControlView.h"
 
@@ -49,6 +54,43 @@ void CMyControlView::OnStartDevices() {
 
 void CMyControlView::OnStopDevices() {
   if (m_deviceList) m_deviceList->StopSelectedDevices();
+}
+
+void CMyControlView::OnDeleteAllDevices() {
+  if (m_deviceList) m_deviceList->OnDeleteAll();
+}
+
+void CMyControlView::OnRenameDevice() {
+  if (!m_deviceList) return;
+  m_deviceList->OnRenameDevice();
+  RefillNameList();
+}
+
+void CMyControlView::OnStartAllDevices() {
+  if (m_deviceList) m_deviceList->OnStartAll();
+}
+
+void CMyControlView::OnStopAllVideo() {
+  if (m_deviceList) m_deviceList->StopAll(TRUE);
+}
+
+// The arrow of a button with a menu: the menu opens below the button, the button's own command
+// first and shown as the default; the chosen command comes back to this view.
+void CMyControlView::OnToolBarDropDown(NMHDR* header, LRESULT* result) {
+  *result = TBDDRET_DEFAULT;
+  const auto* notice = reinterpret_cast<const NMTOOLBARA*>(header);
+  const UINT menuId = DropDownMenuFor(static_cast<UINT>(notice->iItem));
+  if (!menuId) return;
+  CMenu menu;
+  if (!menu.LoadMenu(menuId)) return;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) return;
+  popup->SetDefaultItem(0, TRUE);
+  TranslateMenuLabels(popup, g_language);
+  RECT button{};
+  if (!::SendMessageW(header->hwndFrom, TB_GETRECT, notice->iItem, reinterpret_cast<LPARAM>(&button))) return;
+  ::MapWindowPoints(header->hwndFrom, nullptr, reinterpret_cast<POINT*>(&button), 2);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, button.left, button.bottom, this);
 }
 
 void CMyControlView::OnGroupDialog() {

@@ -136,6 +136,25 @@
 #define ID_TOOL_SCHEDULE_EDIT 32829
 #define ID_TOOL_SCHEDULE_DELETE 32830
 
+// The menus under the device bar's drop-down arrows (and the record-page button's, which no
+// bar carries) and the commands only they offer.
+#define IDR_DELETE_DROP_MENU 373
+#define IDR_MODIFY_DROP_MENU 375
+#define IDR_START_DROP_MENU 369
+#define IDR_STOP_DROP_MENU 371
+#define IDR_SCHEDULE_DROP_MENU 277
+#define ID_TOOL_RECORD_PAGE 32820
+#define ID_DROP_DELETE_SELECTED 120
+#define ID_DROP_DELETE_ALL 32809
+#define ID_DROP_MODIFY_SELECTED 32810
+#define ID_DROP_RENAME_DEVICE 32811
+#define ID_DROP_START_SELECTED 119
+#define ID_DROP_START_ALL 32806
+#define ID_DROP_STOP_SELECTED 121
+#define ID_DROP_STOP_ALL 32807
+#define ID_DROP_EDIT_SCHEDULE 32821
+#define ID_DROP_DELETE_SCHEDULE 32822
+
 // Video settings pages of H and C devices: encoder (395) and display (396).
 #define IDD_VIDEO_ENCODE_PAGE 395
 #define IDC_ENC_BIT_RATE 1076

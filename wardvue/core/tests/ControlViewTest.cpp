@@ -1,13 +1,14 @@
 // The control view on real windows: its tabs stack and show one content and tool bar, the
 // name lists of groups and schedules, a group started by a double click, a schedule deleted
-// from the schedule file and its table, the panes it registers, and the logo from the program
-// folder or the built-in picture.
+// from the schedule file and its table, the panes it registers, the menus under the device
+// bar's arrows, and the logo from the program folder or the built-in picture.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EmptyScheduleTables.h"
@@ -18,6 +19,7 @@
 #include "devices/list/DeviceWall.h"
 #include "devices/schedules/CSchTime.h"
 #include "mfc/app/CWinApp.h"
+#include "mfc/gdi/CMenu.h"
 #include "panes/CMyControlView.h"
 #include "panes/ptz/CPtzPane.h"
 #include "panes/videosettings/CVideoSettingsDialog.h"
@@ -99,6 +101,68 @@ CRect InParent(CWnd* window) {
 
 bool Shown(CWnd* window) { return window->GetSafeHwnd() && (window->GetStyle() & WS_VISIBLE); }
 
+// Watches the menus the thread tracks: what a menu holds and whom it reports to when it opens,
+// where it shows, and the keys the operator then presses in it (posted once it waits for
+// input). A menu that never waits is closed after the usual wait, so a test cannot hang.
+class MenuWatcher {
+ public:
+  explicit MenuWatcher(std::vector<UINT> keys) : keys_(std::move(keys)) {
+    current_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &MenuWatcher::Hook, nullptr, GetCurrentThreadId());
+    timer_ = SetTimer(nullptr, 0, kWindowWaitMs, &MenuWatcher::GiveUp);
+  }
+  ~MenuWatcher() {
+    KillTimer(nullptr, timer_);
+    if (hook_) UnhookWindowsHookEx(hook_);
+    current_ = nullptr;
+  }
+  bool Hooked() const { return hook_ != nullptr; }
+
+  int opened = 0;
+  HWND owner = nullptr;
+  std::vector<UINT> ids;
+  std::vector<std::string> labels;
+  UINT defaultId = 0;
+  CRect shown;
+
+ private:
+  static void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && current_) {
+      if (call->message == WM_INITMENUPOPUP) current_->Opened(call->hwnd, reinterpret_cast<HMENU>(call->wParam));
+      if (call->message == WM_ENTERIDLE && call->wParam == MSGF_MENU) current_->Waiting(reinterpret_cast<HWND>(call->lParam));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  void Opened(HWND window, HMENU menu) {
+    ++opened;
+    owner = window;
+    CMenu* popup = CMenu::FromHandle(menu);
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+      CString label;
+      popup->GetMenuString(i, label, MF_BYPOSITION);
+      ids.push_back(popup->GetMenuItemID(i));
+      labels.push_back(label.Str());
+    }
+    defaultId = GetMenuDefaultItem(menu, FALSE, 0);
+  }
+  void Waiting(HWND menuWindow) {
+    if (keysSent_) return;
+    keysSent_ = true;
+    if (!menuWindow) menuWindow = FindWindowW(L"#32768", nullptr);
+    GetWindowRect(menuWindow, &shown);
+    for (UINT key : keys_) PostMessageW(menuWindow, WM_KEYDOWN, key, 0);
+  }
+
+  static MenuWatcher* current_;
+  std::vector<UINT> keys_;
+  bool keysSent_ = false;
+  HHOOK hook_ = nullptr;
+  UINT_PTR timer_ = 0;
+};
+MenuWatcher* MenuWatcher::current_ = nullptr;
+
 class ControlViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -156,6 +220,22 @@ class ControlViewTest : public ::testing::Test {
     NMHDR notice{view_->NameList().m_hWnd, IDC_NAME_LIST, NM_DBLCLK};
     view_->SendMessage(WM_NOTIFY, IDC_NAME_LIST, reinterpret_cast<LPARAM>(&notice));
   }
+
+  // A press on the device bar's button, on its arrow or on the button itself; sent, so a menu
+  // it opens is tracked before the press returns.
+  CRect DeviceButton(UINT command) {
+    CRect button;
+    view_->DeviceToolBar().SendMessage(TB_GETRECT, command, reinterpret_cast<LPARAM>(&button));
+    return button;
+  }
+  void PressDeviceButton(UINT command, bool onArrow) {
+    const CRect button = DeviceButton(command);
+    const LPARAM at = MAKELPARAM(onArrow ? button.right - 3 : button.left + 4, button.CenterPoint().y);
+    view_->DeviceToolBar().SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    view_->DeviceToolBar().SendMessage(WM_LBUTTONUP, 0, at);
+    PumpPending();
+  }
+  std::string Boxes() { return ReadFileBytes(store_.Dir().File("boxes.txt")); }
 
   RecordFolder store_;
   EmptyScheduleTables tables_;
@@ -265,6 +345,86 @@ TEST_F(ControlViewTest, ThePanesRegisterAndTheSettingsPaneFollowsThePtzPanesWind
   // The device bar's modify command reaches the device list, which asks for a device first.
   view_->SendMessage(WM_COMMAND, ID_TOOL_MODIFY_DEVICE, 0);
   EXPECT_NE(ReadFileBytes(store_.Dir().File("boxes.txt")).find("Please select a device from list."), std::string::npos);
+}
+
+// Each button with a menu has an arrow of its own; the menu holds the button's own command first.
+TEST_F(ControlViewTest, TheDeviceButtonsWithAMenuHaveAnArrowAndTheMenuStartsWithTheButtonsCommand) {
+  struct Case {
+    UINT button;
+    std::vector<UINT> menu;  // empty: no arrow, no menu
+  } const cases[] = {
+      {ID_TOOL_ADD_DEVICE, {}},
+      {ID_TOOL_SEARCH_DEVICES, {}},
+      {ID_TOOL_MODIFY_DEVICE, {32810, 32811, ID_TOOL_GROUP_DIALOG}},
+      {ID_TOOL_DELETE_DEVICES, {120, 32809}},
+      {ID_TOOL_START_DEVICES, {119, 32806, ID_TOOL_GROUP_CYCLE}},
+      {ID_TOOL_STOP_DEVICES, {121, 32807}},
+      {ID_TOOL_RECORD_PAGE, {32821, 32822}},  // on no bar
+      {ID_TOOL_GROUP_DIALOG, {}},
+  };
+  CToolBar& bar = view_->DeviceToolBar();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const UINT menuId = CMyControlView::DropDownMenuFor(c.button);
+    ASSERT_EQ(menuId != 0, !c.menu.empty());
+    const int index = bar.CommandToIndex(c.button);
+    if (index >= 0) {
+      EXPECT_EQ((bar.GetButtonStyle(index) & TBSTYLE_DROPDOWN) != 0, !c.menu.empty());
+    }
+    if (!menuId) continue;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(menuId));
+    std::vector<UINT> ids;
+    for (int i = 0; i < menu.GetSubMenu(0)->GetMenuItemCount(); ++i) ids.push_back(menu.GetSubMenu(0)->GetMenuItemID(i));
+    EXPECT_EQ(ids, c.menu);
+  }
+  // The arrows widen the bar; every button stays inside it.
+  CRect client;
+  bar.GetClientRect(&client);
+  EXPECT_GE(client.right, DeviceButton(ID_TOOL_STOP_DEVICES).right);
+}
+
+TEST_F(ControlViewTest, AnArrowOpensItsMenuBelowTheButtonWithTheTranslatedButtonsCommandAsDefault) {
+  struct Case {
+    UINT button;
+    UINT first;
+    const char* label;
+  } const cases[] = {
+      {ID_TOOL_DELETE_DEVICES, 120, "Delete selected device"},
+      {ID_TOOL_MODIFY_DEVICE, 32810, "Modify selected device..."},
+      {ID_TOOL_START_DEVICES, 119, "Start selected device"},
+      {ID_TOOL_STOP_DEVICES, 121, "Stop video on selected device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    MenuWatcher watcher({VK_ESCAPE});
+    ASSERT_TRUE(watcher.Hooked());
+    PressDeviceButton(c.button, true);
+    ASSERT_EQ(watcher.opened, 1);
+    EXPECT_EQ(watcher.owner, view_->m_hWnd);
+    ASSERT_FALSE(watcher.ids.empty());
+    EXPECT_EQ(watcher.ids[0], c.first);
+    EXPECT_EQ(watcher.defaultId, c.first);
+    EXPECT_EQ(watcher.labels[0], c.label);
+    CRect button = DeviceButton(c.button);
+    view_->DeviceToolBar().ClientToScreen(&button);
+    EXPECT_EQ(watcher.shown.TopLeft(), CPoint(button.left, button.bottom));
+  }
+  EXPECT_EQ(Boxes(), "") << "closing a menu runs nothing";
+
+  // The button itself runs its command and opens no menu.
+  MenuWatcher watcher({VK_ESCAPE});
+  PressDeviceButton(ID_TOOL_START_DEVICES, false);
+  EXPECT_EQ(watcher.opened, 0);
+  EXPECT_NE(Boxes().find("Please select a device from list."), std::string::npos);
+}
+
+TEST_F(ControlViewTest, ACommandChosenFromAnArrowsMenuReachesTheDeviceList) {
+  MenuWatcher watcher({VK_DOWN, VK_DOWN, VK_RETURN});  // the second item: start all devices
+  PressDeviceButton(ID_TOOL_START_DEVICES, true);
+  ASSERT_EQ(watcher.opened, 1);
+  EXPECT_TRUE(WaitFor([&] { return wall_.Started().size() == 3; }));
+  EXPECT_EQ(wall_.Started(), (std::vector<std::string>{"dock", "gate", "yard"}));
 }
 
 // A flat colour as "Logo.jpg" replaces the built-in picture (dark blue where no shape is).

@@ -1,13 +1,15 @@
 // The language table: "LangWard.ini" read in memory, the built-in copy when it is missing,
-// texts used as formats, window translation, and the series names made from it.
+// texts used as formats, window and menu translation, and the series names made from it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "helpers/ClientHelpers.h"
 #include "language/CLanguage.h"
 #include "language/SeriesNames.h"
 #include "mfc/core/TextEdge.h"
+#include "mfc/gdi/CMenu.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -105,6 +107,40 @@ TEST(FormatConversions, ReadEachArgumentKind) {
       {"%y", "!"},         {"100%", "!"},         {"%c%x%X%o%g", "iiiif"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatConversions(c.format), c.want) << c.format;
+}
+
+// A key's text may write "\t" for the tab before a shortcut; keys the language lacks stay
+// readable as keys instead of leaving an empty item.
+TEST_F(LanguageTest, MenuLabelsShowTheirKeysTextsWithTabs) {
+  CLanguage& language = Loaded(Utf16File(
+      "[Lang]\r\n#0134=L\xC3\xB6schen\\tEntf\r\n#0135=Alle\r\n#0136=a\\tb\\tc\r\n"));
+  struct Case {
+    const char* label;
+    const char* want;
+  } cases[] = {
+      {"#0134", "L\xC3\xB6schen\tEntf"}, {"#0136", "a\tb\tc"}, {"#0135", "Alle"},
+      {"#9999", "#9999"},                 {"Plain\\tx", "Plain\\tx"},  // not a key: as written
+      {"$0135", "$0135"},                 {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(MenuLabelText(c.label, language), c.want) << c.label;
+
+  CMenu popup;
+  ASSERT_TRUE(popup.CreatePopupMenu());
+  popup.AppendMenu(MF_STRING, 120, "#0134");
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING | MF_GRAYED, 32809, "#0135");
+  popup.AppendMenu(MF_STRING, 7, "#9999");
+  ASSERT_TRUE(popup.SetDefaultItem(0, TRUE));
+  TranslateMenuLabels(&popup, language);
+  const char* want[] = {"L\xC3\xB6schen\tEntf", "", "Alle", "#9999"};
+  for (int i = 0; i < 4; ++i) {
+    CString text;
+    popup.GetMenuString(i, text, MF_BYPOSITION);
+    EXPECT_STREQ(text, want[i]) << i;
+  }
+  EXPECT_EQ(GetMenuDefaultItem(popup, FALSE, 0), 120u);
+  EXPECT_TRUE(popup.GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR);
+  EXPECT_TRUE(popup.GetMenuState(32809, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 // A dialog box (class #32770) with a caption and three child controls, shown.
