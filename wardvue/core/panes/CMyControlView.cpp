@@ -291,7 +291,7 @@ CWnd* CMyControlView::TabContent(int index) {
   }
 }
 
-CToolBar* CMyControlView::TabToolBar(int index) {
+CControlViewToolBar* CMyControlView::TabToolBar(int index) {
   if (index == kDeviceListTab) return &m_bars[0];
   if (index == kGroupsTab) return &m_bars[1];
   if (index == kRecordSchedulesTab || index == kAlarmSchedulesTab) return &m_bars[2];
@@ -334,7 +334,7 @@ void CMyControlView::LayOut() {
     shown->SetWindowPos(nullptr, kContentLeft, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
     shown->ShowWindow(SW_SHOWNA);
   }
-  CToolBar* bar = TabToolBar(m_currentTab);
+  CControlViewToolBar* bar = TabToolBar(m_currentTab);
   const int barIndex = bar ? static_cast<int>(bar - m_bars) : -1;
   if (bar && barIndex < m_barsMade) bar->ShowWindow(SW_SHOW);
 

@@ -14,6 +14,7 @@
 #include "mfc/docview/CToolBar.h"
 #include "mfc/gdi/CImageList.h"
 #include "panelkit/skin/CNewView.h"
+#include "panes/CControlViewToolBar.h"
 #include "panes/CPicture.h"
 
 class CDeviceListPane;
@@ -106,7 +107,7 @@ class CMyControlView : public CNewView {
   int ContentTop();
   // The window a tab shows (a pane or the name list) and its tool bar (null for none).
   CWnd* TabContent(int index);
-  CToolBar* TabToolBar(int index);
+  CControlViewToolBar* TabToolBar(int index);
   void ShowNameListFor(int index);
   // Names of column 1 of the name list's selected rows.
   std::vector<CString> SelectedNames() const;
@@ -115,7 +116,7 @@ class CMyControlView : public CNewView {
   std::unique_ptr<CDeviceListPane> m_deviceList;
   std::unique_ptr<CVideoSettingsDialog> m_videoSettings;
   CListCtrl m_nameList;
-  CToolBar m_bars[3];
+  CControlViewToolBar m_bars[3];
   CImageList m_barImages[3][3];  // per bar: normal, hot, disabled
   int m_barsMade = 0;
   CPicture m_logo;

@@ -19,6 +19,7 @@
 #include "devices/list/DeviceWall.h"
 #include "devices/schedules/CSchTime.h"
 #include "mfc/app/CWinApp.h"
+#include "mfc/docview/CFrameWnd.h"
 #include "mfc/gdi/CMenu.h"
 #include "panes/CMyControlView.h"
 #include "panes/ptz/CPtzPane.h"
@@ -382,6 +383,19 @@ TEST_F(ControlViewTest, TheDeviceButtonsWithAMenuHaveAnArrowAndTheMenuStartsWith
   CRect client;
   bar.GetClientRect(&client);
   EXPECT_GE(client.right, DeviceButton(ID_TOOL_STOP_DEVICES).right);
+}
+
+// The frame offers the bars' buttons along its own route, which never reaches this view: the
+// buttons stay usable because the view carries them out.
+TEST_F(ControlViewTest, TheFramesIdleUpdateLeavesTheButtonsTheViewCarriesOutEnabled) {
+  CFrameWnd frame;  // carries out none of the bars' commands
+  for (CToolBar* bar : {&view_->DeviceToolBar(), &view_->GroupToolBar(), &view_->ScheduleToolBar()}) {
+    bar->OnUpdateCmdUI(&frame, TRUE);
+    for (int i = 0; i < bar->GetCount(); ++i) {
+      const UINT id = bar->GetItemID(i);
+      if (id != ID_SEPARATOR) EXPECT_TRUE(bar->SendMessage(TB_ISBUTTONENABLED, id, 0)) << id;
+    }
+  }
 }
 
 TEST_F(ControlViewTest, AnArrowOpensItsMenuBelowTheButtonWithTheTranslatedButtonsCommandAsDefault) {
