@@ -1,7 +1,8 @@
 // The control column's panes inside the running client, as a new user tries them with a
 // B-series camera that plays from the start: the schedule lists filled from the schedule file,
-// the video settings and PTZ tabs' texts, the PTZ arrows for the window already selected, and the
-// video view's preset keys, checked on the camera's request log and on device.db.
+// the video settings and PTZ tabs' texts, the PTZ arrows for the window already selected, the
+// video view's preset keys, and the device bar's buttons and drop-down menu, checked on the
+// camera's request log and on device.db.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -20,6 +21,10 @@ namespace {
 constexpr int kPtzUp = 1044;
 constexpr int kPtzSetPreset = 401;
 constexpr int kPageApply = 1072;
+constexpr int kControlToolBar = 0xE800;
+constexpr UINT kDeleteDevices = 32798;
+constexpr UINT kStartDevices = 32803;
+constexpr UINT kStopDevices = 32804;
 
 // The shown control of that id anywhere under parent (the settings pages sit in a tab control).
 HWND ShownDescendant(HWND parent, int id) {
@@ -37,6 +42,19 @@ HWND ShownDescendant(HWND parent, int id) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// A popup menu the window's process shows; null when none is shown.
+HWND ShownMenuOf(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  for (HWND menu = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); menu;
+       menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(menu, &owner);
+    if (owner == process && IsWindowVisible(menu)) return menu;
+  }
+  return nullptr;
 }
 
 // The decoder-control commands the camera received, in order.
@@ -162,6 +180,25 @@ TEST_F(PanesProgram, ListsFillAndThePtzArrowsAndPresetKeysReachTheCameraOfTheSel
   PressWithControl('4');
   EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 4; }, 60000));
   EXPECT_EQ(DecoderCommands(camera), (std::vector<std::string>{"command=2", "command=3", "command=33", "command=32"}));
+
+  // The device bar: the frame's idle update greys "start" while the selected device plays (the
+  // device list's own rule) but leaves delete and stop, which only the column carries out,
+  // usable. The arrow beside stop (the bar's last button) opens its menu; its second item stops
+  // all video once the operator says yes.
+  tabs.Click(0, false);
+  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list) != FALSE; }));
+  HWND bar = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (bar = ShownDescendant(column, kControlToolBar)) != nullptr; }));
+  EXPECT_TRUE(WaitFor([&] { return !SendMessageW(bar, TB_ISBUTTONENABLED, kStartDevices, 0); }));
+  EXPECT_TRUE(SendMessageW(bar, TB_ISBUTTONENABLED, kDeleteDevices, 0));
+  EXPECT_TRUE(SendMessageW(bar, TB_ISBUTTONENABLED, kStopDevices, 0));
+  RECT barArea{};
+  GetClientRect(bar, &barArea);
+  PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(barArea.right - 4, barArea.bottom / 2));
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (menu = ShownMenuOf(window)) != nullptr; }));
+  for (UINT key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageW(menu, WM_KEYDOWN, key, 0);
+  EXPECT_TRUE(WaitFor([&] { return camera.OpenConnections(fakes::Channel::kVideo) == 0; }, 60000));
   client.End();
 }
 
