@@ -16,9 +16,13 @@ TestWindow::TestWindow(int width, int height, std::function<void(HDC)> paint)
 }
 
 TestWindow::~TestWindow() {
-  if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+  // The thread uses this object until it ends, and a process that ends while a thread of it
+  // still runs can hang in Wine's exit: a window made after the constructor stopped waiting is
+  // closed as well, and the thread is always waited for.
   if (thread_) {
-    WaitForSingleObject(thread_, kWindowThreadWaitMs);
+    if (ready_) WaitForSingleObject(ready_, INFINITE);
+    if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
   }
   if (ready_) CloseHandle(ready_);

@@ -115,8 +115,8 @@ TEST(OverlappedRead, NoByteIsLostOrRepeatedWhateverEndsTheReads) {
     }
     while (outcome == OverlappedRead::kPending) outcome = read.Wait(nullptr, 1000, &count);
     if (outcome == OverlappedRead::kData) {
-      ASSERT_LE(count, capacity);
-      received.append(reinterpret_cast<const char*>(buffer), count);
+      EXPECT_LE(count, capacity);
+      received.append(reinterpret_cast<const char*>(buffer), std::min<size_t>(count, capacity));
     }
   }
   sender.join();

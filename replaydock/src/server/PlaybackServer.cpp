@@ -96,7 +96,7 @@ uint32_t PlaybackServer::Start(int port) {
   }
   std::shared_ptr<PlaybackServer> self = shared_from_this();
   const uint16_t listenPort = port > 0 && port <= 65535 ? uint16_t(port) : 0;
-  if (!StartServerThread([self, listenPort] { self->Listen(listenPort); }, &threads_)) {
+  if (!StartServerThread([self, listenPort] { self->Listen(listenPort); }, &threads_, &threadHandles_)) {
     Say("Create pb listen proc thread failed!\n");
     std::lock_guard<std::mutex> hold(lock_);
     stopped_ = true;
@@ -132,7 +132,10 @@ void PlaybackServer::CloseSlotsLocked() {
 }
 
 void PlaybackServer::WaitForThreads() {
+  const ULONGLONG start = GetTickCount64();
   for (int waited = 0; threads_ > 0 && waited < kThreadsWaitMs; waited += 10) Sleep(10);
+  const ULONGLONG spent = GetTickCount64() - start;
+  threadHandles_.WaitAll(spent < kThreadsWaitMs ? static_cast<DWORD>(kThreadsWaitMs - spent) : 0);
 }
 
 SOCKET PlaybackServer::OpenListeningSocket(uint16_t port) {
@@ -219,7 +222,7 @@ void PlaybackServer::Accept(SOCKET listening) {
             [self, connection, peerAddress, pending] {
               ServeConnection(self, connection, peerAddress, pending);
             },
-            &threads_)) {
+            &threads_, &threadHandles_)) {
       Say("Create PBCnt socket Proc thread failed!\n");
       --pendingConnections_;
       closesocket(connection);

@@ -10,6 +10,7 @@
 #include "ListedPaths.h"
 #include "PlaybackProtocol.h"
 #include "Replaydock.h"
+#include "thread/ThreadHandles.h"
 
 namespace replaydock {
 
@@ -102,6 +103,8 @@ class PlaybackServer : public std::enable_shared_from_this<PlaybackServer> {
   HANDLE stopEvent_ = nullptr;
   HANDLE listenerDone_ = nullptr;
   std::atomic<int> threads_{0};
+  // The same threads' handles: one that lowered the count may still be ending.
+  wvthread::ThreadHandles threadHandles_;
   std::atomic<int> pendingConnections_{0};
 };
 

@@ -27,7 +27,7 @@ DWORD WINAPI RunThread(void* argument) {
 
 }  // namespace
 
-bool StartServerThread(std::function<void()> body, std::atomic<int>* running) {
+bool StartServerThread(std::function<void()> body, std::atomic<int>* running, wvthread::ThreadHandles* threads) {
   auto start = std::make_unique<ThreadStart>(ThreadStart{std::move(body), running});
   ++*running;
   HANDLE thread = CreateThread(nullptr, kStackBytes, &RunThread, start.get(),
@@ -37,7 +37,7 @@ bool StartServerThread(std::function<void()> body, std::atomic<int>* running) {
     return false;
   }
   start.release();  // the thread owns it now
-  CloseHandle(thread);
+  threads->Keep(thread);
   return true;
 }
 

@@ -147,8 +147,11 @@ TEST_F(WallTest, AnotherHolderKeepingTheQueuesSharedLockNeverStopsTheQueues) {
     return 0;
   }, &holder, 0, nullptr);
   ASSERT_NE(thread, nullptr);
-  ASSERT_EQ(WaitForSingleObject(holder.held, 30000), WAIT_OBJECT_0);
+  // The holder is let go and waited for on every path: no thread of the test outlives it.
+  const bool held = WaitForSingleObject(holder.held, 30000) == WAIT_OBJECT_0;
+  EXPECT_TRUE(held) << "the other thread never took the shared mutex";
   for (int value : {4242, 4243}) {
+    if (!held) continue;
     DeviceEventBlock block = {pane->m_channel, DEV_EVENT_PANE_STATE, nullptr, value};
     EXPECT_TRUE(host.Wall().PushDeviceEvent(block));
     EXPECT_TRUE(host.WaitFor([&] { return pane->GetState() == static_cast<unsigned>(value); }, 60000)) << value;

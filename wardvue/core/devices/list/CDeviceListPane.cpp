@@ -458,7 +458,7 @@ bool CDeviceListPane::StartThread(CVideoPane* window, _stDEVINFO* device) {
     device->window = nullptr;
     return false;
   }
-  CloseHandle(reinterpret_cast<HANDLE>(thread));
+  workerThreads_.Keep(reinterpret_cast<HANDLE>(thread));
   return true;
 }
 
@@ -595,7 +595,7 @@ void CDeviceListPane::StartStopPaneThread(CVideoPane* window) {
   auto* block = new StopBlock{this, window, -1};
   const uintptr_t thread = _beginthreadex(nullptr, 0, &StopPaneThreadMain, block, 0, nullptr);
   if (thread) {
-    CloseHandle(reinterpret_cast<HANDLE>(thread));
+    workerThreads_.Keep(reinterpret_cast<HANDLE>(thread));
     return;
   }
   delete block;
@@ -607,7 +607,7 @@ void CDeviceListPane::StartStopDeviceThread(CVideoPane* window, int row) {
   auto* block = new StopBlock{this, window, row};
   const uintptr_t thread = _beginthreadex(nullptr, 0, &StopDeviceThreadMain, block, 0, nullptr);
   if (thread) {
-    CloseHandle(reinterpret_cast<HANDLE>(thread));
+    workerThreads_.Keep(reinterpret_cast<HANDLE>(thread));
     return;
   }
   delete block;
@@ -629,6 +629,14 @@ void CDeviceListPane::WaitForWorkers(DWORD ms) {
   const DWORD start = GetTickCount();
   while (InterlockedCompareExchange(&workers_, 0, 0) > 0 && GetTickCount() - start < ms)
     WaitServingSent(50);
+  // Then until the threads have ended, within the same time.
+  const DWORD spent = GetTickCount() - start;
+  workerThreads_.WaitAll(spent < ms ? ms - spent : 0, [](HANDLE thread, DWORD left) {
+    const DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, left < 50 ? left : 50, QS_SENDMESSAGE);
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    return result;
+  });
 }
 
 void CDeviceListPane::StopAllDevices() {

@@ -17,6 +17,7 @@
 #include "mfc/gdi/CImageList.h"
 #include "panelkit/skin/CNewDialog.h"
 #include "panes/PaneLinks.h"
+#include "thread/ThreadHandles.h"
 
 class CListCtrl;
 class CVideoPane;
@@ -199,6 +200,8 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   CString currentGroup_;
   std::vector<CString> visitedGroups_;
   volatile LONG workers_ = 0;
+  // The start and stop threads themselves: one that lowered the count may still be ending.
+  wvthread::ThreadHandles workerThreads_;
   bool stopping_ = false;
   bool blinkTimer_ = false;
 };
