@@ -69,28 +69,48 @@ std::vector<std::string> DecoderCommands(const fakes::FakeBCamera& camera) {
   return commands;
 }
 
-// Real input, as from the operator's mouse and keyboard: it reaches the window under the cursor
-// and the window with the keyboard focus, and the key state follows it.
-void ClickOnScreen(HWND window, int x, int y) {
-  POINT at{x, y};
-  ClientToScreen(window, &at);
-  SetCursorPos(at.x, at.y);
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, clicks, sizeof(INPUT));
-}
-
-void PressWithControl(WORD key) {
-  INPUT keys[4] = {};
-  const WORD order[4] = {VK_CONTROL, key, key, VK_CONTROL};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = order[i];
-    keys[i].ki.dwFlags = i >= 2 ? KEYEVENTF_KEYUP : 0;
+// The client's keys, delivered so that no other program's window can take them: real input
+// goes to whichever window is in front, and parallel tests bring theirs up at any time. The
+// keys are posted to the view and go through the client's message loop as typed keys do; for
+// the while, this thread shares the client's input state, so the client reads Ctrl as held.
+class KeysWithControl {
+ public:
+  explicit KeysWithControl(HWND window) : clientThread_(GetWindowThreadProcessId(window, nullptr)) {
+    MSG none;
+    PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);  // the queue an attached input needs
+    attached_ = AttachThreadInput(GetCurrentThreadId(), clientThread_, TRUE) != FALSE;
+    if (attached_) HoldControl(0x80);
   }
-  SendInput(4, keys, sizeof(INPUT));
+  ~KeysWithControl() {
+    if (!attached_) return;
+    HoldControl(0);
+    AttachThreadInput(GetCurrentThreadId(), clientThread_, FALSE);
+  }
+  KeysWithControl(const KeysWithControl&) = delete;
+  KeysWithControl& operator=(const KeysWithControl&) = delete;
+
+  bool Ready() const { return attached_; }
+  static void Press(HWND target, WORD key) {
+    PostMessageW(target, WM_KEYDOWN, key, 1);
+    PostMessageW(target, WM_KEYUP, key, 0xC0000001);
+  }
+
+ private:
+  static void HoldControl(BYTE state) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = state;
+    SetKeyboardState(keys);
+  }
+
+  DWORD clientThread_;
+  bool attached_ = false;
+};
+
+HWND FocusOfThreadOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
 class PanesProgram : public WardvueProgram {
@@ -159,10 +179,21 @@ TEST_F(PanesProgram, ListsFillAndThePtzArrowsAndPresetKeysReachTheCameraOfTheSel
   tabs.Click(1, true);
   HWND apply = nullptr;
   EXPECT_TRUE(WaitFor([&] { return (apply = ShownDescendant(column, kPageApply)) != nullptr; }));
-  if (apply) EXPECT_EQ(GetText(apply), "Apply");
-  tabs.Click(2, true);
+  if (apply) {
+    EXPECT_EQ(GetText(apply), "Apply");
+  }
+  // The tab takes the selected window's state when it is shown, and the window counts as
+  // playing only once the camera's start has returned, which on a busy machine can be long
+  // after the video connection opened: until then the tab is shown again now and then.
   const HWND up = GetDlgItem(ptz, kPtzUp);
-  ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(ptz) && IsWindowEnabled(up); }));
+  const ULONGLONG playingBy = GetTickCount64() + 60000;
+  tabs.Click(2, true);
+  while (!WaitFor([&] { return IsWindowVisible(ptz) && IsWindowEnabled(up); }, 5000) && GetTickCount64() < playingBy) {
+    tabs.Click(1, false);
+    tabs.Click(2, true);
+  }
+  ASSERT_TRUE(IsWindowVisible(ptz) && IsWindowEnabled(up))
+      << "PTZ pane shown: " << IsWindowVisible(ptz) << ", up enabled: " << IsWindowEnabled(up);
   EXPECT_EQ(GetText(GetDlgItem(ptz, kPtzSetPreset)), "Set");
   PostMessageW(up, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
   PostMessageW(up, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
@@ -172,13 +203,19 @@ TEST_F(PanesProgram, ListsFillAndThePtzArrowsAndPresetKeysReachTheCameraOfTheSel
   // The video view's keys: a click on the window gives the view the keyboard; Ctrl+F4 sets
   // preset 3 (kept in "tel"), Ctrl+4 calls it.
   const HWND view = VideoView(window);
-  SetForegroundWindow(window);
-  ClickOnScreen(view, 40, 40);
-  PressWithControl(VK_F4);
-  EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 3; }, 60000));
-  EXPECT_TRUE(WaitFor([&] { return StoredPresets() == "8"; }, 60000)) << StoredPresets();
-  PressWithControl('4');
-  EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 4; }, 60000));
+  SendMessageW(view, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+  PostMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 40));
+  PostMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+  EXPECT_TRUE(WaitFor([&] { return FocusOfThreadOf(window) == view; }));
+  {
+    KeysWithControl keys(window);
+    ASSERT_TRUE(keys.Ready());
+    keys.Press(view, VK_F4);
+    EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 3; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return StoredPresets() == "8"; }, 60000)) << StoredPresets();
+    keys.Press(view, '4');
+    EXPECT_TRUE(WaitFor([&] { return DecoderCommands(camera).size() >= 4; }, 60000));
+  }
   EXPECT_EQ(DecoderCommands(camera), (std::vector<std::string>{"command=2", "command=3", "command=33", "command=32"}));
 
   // The device bar: the frame's idle update greys "start" while the selected device plays (the
