@@ -86,7 +86,10 @@ TEST_F(TalkListen, TheOperatorsVoiceReachesTheCameraAsTalkPackets) {
   EXPECT_EQ(Qiv_StopVoiceCom(handle), 1) << "not talking";
   ASSERT_EQ(Qiv_StartVoiceCom(handle, 0, nullptr, nullptr), 1);
   EXPECT_EQ(CountOp(camera_.CommandOps(), kTalkOn), 1u);
-  ASSERT_TRUE(WaitUntil([&] { return camera_.TalkPackets().size() >= 10; }));
+  // A talk cut short by a new video connection (the packets ride on it) shows in the opens.
+  ASSERT_TRUE(WaitUntil([&] { return camera_.TalkPackets().size() >= 10; }))
+      << camera_.TalkPackets().size() << " talk packets; video opened " << camera_.VideoOpens()
+      << " times; talk switched on " << CountOp(camera_.CommandOps(), kTalkOn) << " times";
   ASSERT_EQ(Qiv_StopVoiceCom(handle), 1);
   // Switching off waits for no answer: the camera reads it when it arrives.
   EXPECT_TRUE(WaitUntil([&] { return CountOp(camera_.CommandOps(), kTalkOff) == 1; }));

@@ -73,7 +73,9 @@ TEST_F(CSeriesRoad, LiveVideoIsDrawnAndReportedAndMotionRaisesAnAlarm) {
   ASSERT_TRUE(testing_support::WaitUntil([&] { return !log_.Alarms().empty(); }, std::chrono::seconds(60)));
   EXPECT_EQ(log_.Alarms()[0].type, DEV_ALARM_MOTION);
   EXPECT_EQ(log_.Alarms()[0].channel, 5);
-  EXPECT_GT(log_.CountOf(DEV_EVENT_VIDEO_RUNNING), running);
+  // The alarm comes from the delivery thread, the report from the camera's: either may be first.
+  EXPECT_TRUE(testing_support::WaitUntil([&] { return log_.CountOf(DEV_EVENT_VIDEO_RUNNING) > running; }))
+      << "no running report with the motion report";
 
   int rate = 0, second = -1;
   EXPECT_EQ(Qiv_GetPlayRate(handle, &rate, &second), 1);
