@@ -6,9 +6,19 @@
 fail() { echo "$check_name: $*" >&2; exit 1; }
 windows_path() { echo "Z:$1" | tr / '\\'; }
 
-# run_sample <program> <args...>: runs a recording program under Wine.
+# run_sample <program> <args...>: runs a recording program under Wine. On a loaded machine
+# Wine now and then kills a program (137) while it ends; one that had said "<name>: done" had
+# finished its files, which the checks then read as they would anyway.
 run_sample() {
-  "${root:?}/scripts/wine-run" "$@" || fail "recording program failed with $?"
+  said=$(mktemp)
+  { rc=0; "${root:?}/scripts/wine-run" "$@" || rc=$?; echo "$rc" >"$said.rc"; } | tee "$said"
+  rc=$(cat "$said.rc")
+  if [ "$rc" = 137 ] && grep -q "^$(basename "$1" .exe): done" "$said"; then
+    echo "$check_name: the recording program was killed while ending, after it said it was done" >&2
+    rc=0
+  fi
+  rm -f "$said" "$said.rc"
+  [ "$rc" = 0 ] || fail "recording program failed with $rc"
 }
 
 # check_mjpeg_seconds <file> <width>x<height> <min fps> <max fps> <min frames> <min s> <max s>

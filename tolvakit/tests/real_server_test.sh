@@ -22,14 +22,22 @@ start_server() {   # $1 = jpeg | h264; sets $port
   [ -n "$port" ] || { echo "rtsp-server did not start:"; cat "$dir/server.log"; exit 1; }
 }
 windows_path() { echo "Z:$1" | tr / '\\'; }
+# A sample that failed says whether the server was still there and what it said.
+run() {
+  "$root/scripts/wine-run" "$@" && return 0
+  rc=$?
+  echo "$(basename "$1") failed with $rc; rtsp-server $(kill -0 "$server" 2>/dev/null && echo 'still runs' || echo 'has ended'), its log:"
+  cat "$dir/server.log"
+  exit 1
+}
 
 start_server jpeg
-"$root/scripts/wine-run" "$direct" "$port"
-"$root/scripts/wine-run" "$upstream" jpeg "$port"
+run "$direct" "$port"
+run "$upstream" jpeg "$port"
 stop_server
 
 start_server h264
-"$root/scripts/wine-run" "$upstream" h264 "$port" "$(windows_path "$dir/units.h264")"
+run "$upstream" h264 "$port" "$(windows_path "$dir/units.h264")"
 stop_server
 errors=$(ffmpeg -v error -f h264 -i "$dir/units.h264" -f null - 2>&1) || { echo "ffmpeg failed: $errors"; exit 1; }
 [ -z "$errors" ] || { echo "ffmpeg reported: $errors"; exit 1; }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "ModuleProgram.h"
@@ -64,7 +65,11 @@ int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const std::string folder = std::string(argv[1]) + "\\";
   const std::string series = argv[2];
-  if (series == "B") return RecordLive<fakes::FakeBCamera>(folder, 'B', 160);
-  if (series == "L") return RecordLive<fakes::FakeLCamera>(folder, 'L', 512);
-  return 2;
+  int result = 2;
+  if (series == "B") result = RecordLive<fakes::FakeBCamera>(folder, 'B', 160);
+  if (series == "L") result = RecordLive<fakes::FakeLCamera>(folder, 'L', 512);
+  // The files are complete: a kill while the process ends can no longer spoil them.
+  if (result == 0) std::printf("live_record_sample: done\n");
+  std::fflush(stdout);
+  return result;
 }
