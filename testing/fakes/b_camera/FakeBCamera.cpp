@@ -367,6 +367,24 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
   uint32_t frameNumber = 0;
   Clock::time_point next = Clock::now();
   std::string written;  // what the module sends on this channel: talk packets
+  // Reads what the module wrote, waiting up to waitMs for it; false once the connection ended.
+  auto readWritten = [&](long waitMs) {
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(connection->socket, &readable);
+    timeval slice{0, waitMs * 1000};
+    const int ready = ignoreWrites_ ? (Sleep(static_cast<DWORD>(waitMs)), 0)
+                                    : select(0, &readable, nullptr, nullptr, &slice);
+    if (ready < 0) return false;
+    if (ready > 0) {
+      char chunk[4096];
+      const int count = recv(connection->socket, chunk, sizeof chunk, 0);
+      if (count <= 0) return false;
+      written.append(chunk, static_cast<size_t>(count));
+      TakeTalkPackets(id, written);
+    }
+    return true;
+  };
   while (!stop_) {
     std::string sound;
     if (!silent_ && TakeDueAudio(&sound)) {
@@ -376,22 +394,12 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
     const Clock::time_point now = Clock::now();
     if (now < next) {
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count();
-      fd_set readable;
-      FD_ZERO(&readable);
-      FD_SET(connection->socket, &readable);
-      timeval slice{0, static_cast<long>(wait < kSliceMs ? wait : kSliceMs) * 1000};
-      const int ready = ignoreWrites_ ? (Sleep(static_cast<DWORD>(slice.tv_usec / 1000)), 0)
-                                      : select(0, &readable, nullptr, nullptr, &slice);
-      if (ready < 0) return;
-      if (ready > 0) {
-        char chunk[4096];
-        const int count = recv(connection->socket, chunk, sizeof chunk, 0);
-        if (count <= 0) return;
-        written.append(chunk, static_cast<size_t>(count));
-        TakeTalkPackets(id, written);
-      }
+      if (!readWritten(static_cast<long>(wait < kSliceMs ? wait : kSliceMs))) return;
       continue;
     }
+    // Also when the pictures run late (a busy module reads them slowly): a camera that only
+    // read while ahead of its picture times would leave the talk unread for as long.
+    if (!readWritten(0)) return;
     int rate;
     std::shared_ptr<const std::vector<std::string>> frames;
     PacketCutter cutter;
