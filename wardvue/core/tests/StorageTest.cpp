@@ -124,6 +124,22 @@ TEST_F(RecordFolderTest, ALoadOnTheIndexsWorkerGivesTheFoldersDays) {
   EXPECT_EQ(index.Days(), std::vector<std::int64_t>{MidnightDaysAgo(4)});
 }
 
+// A recording that ends just after start-up began its load: its day stays, however late the
+// worker begins to scan (the scan itself cannot see a day no file holds yet).
+TEST_F(RecordFolderTest, ADayAddedJustAfterTheLoadStartsIsKept) {
+  WriteDatedFile(Record("gate\\a.avi"), 2);
+  CRecordIndex index;
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    index.StartLoad(Record().c_str());
+    index.Add(MidnightDaysAgo(6));
+    index.WaitLoaded();
+    std::vector<std::int64_t> days = index.Days();
+    std::sort(days.begin(), days.end());
+    EXPECT_EQ(days, (std::vector<std::int64_t>{MidnightDaysAgo(6), MidnightDaysAgo(2)}));
+  }
+}
+
 TEST(RecordFileDays, LateAndEarlyHoursOfNeighbouringDaysDiffer) {
   TempDir dir;
   WriteDatedFile(dir.File("late.avi"), 2, 23);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <system_error>
 #include <cstring>
 
 #include "devices/storage/RecordFileDays.h"
@@ -72,6 +73,10 @@ void CRecordIndex::Load(const char* recordFolder) {
     SectionGuard guard(&lock_);
     ++loading_;
   }
+  ScanCounted(recordFolder);
+}
+
+void CRecordIndex::ScanCounted(const char* recordFolder) {
   std::vector<std::string> folders;
   std::vector<std::int64_t> days;
   ScanFolders(recordFolder, folders);
@@ -85,7 +90,18 @@ void CRecordIndex::Load(const char* recordFolder) {
 
 void CRecordIndex::StartLoad(const char* recordFolder) {
   WaitLoaded();
-  loader_ = std::thread([this, folder = std::string(recordFolder ? recordFolder : "")] { Load(folder.c_str()); });
+  // Counted before the worker runs: a day added before it begins to scan is kept as well.
+  {
+    SectionGuard guard(&lock_);
+    ++loading_;
+  }
+  std::string folder(recordFolder ? recordFolder : "");
+  try {
+    loader_ = std::thread([this, folder] { ScanCounted(folder.c_str()); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the caller waits for the scan rather than going without an index.
+    ScanCounted(folder.c_str());
+  }
 }
 
 void CRecordIndex::WaitLoaded() {

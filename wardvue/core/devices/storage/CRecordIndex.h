@@ -44,6 +44,9 @@ class CRecordIndex {
   static void ScanFiles(const std::string& folder, std::vector<std::int64_t>& days);
 
  private:
+  // Scans the folder and puts its days in place; the caller has counted the load in loading_.
+  void ScanCounted(const char* recordFolder);
+
   mutable CRITICAL_SECTION lock_;
   std::vector<std::string> folders_;
   std::vector<std::int64_t> days_;
