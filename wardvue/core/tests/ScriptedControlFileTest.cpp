@@ -53,13 +53,27 @@ TEST(ScriptedControlFile, LinesAppendedToTheFileScriptResultsAndRaiseEventsAndAl
   ASSERT_TRUE(CopyFileA((TestFolder() + "ScriptedModule.dll").c_str(), folder.File("ScriptedModule.dll").c_str(), FALSE));
   const std::string control = folder.File("ScriptedModule.ctl");
   std::ofstream(control, std::ios::binary) << "";
-  HMODULE library = LoadLibraryA(folder.File("ScriptedModule.dll").c_str());
-  ASSERT_NE(library, nullptr);
+  // The module's control-file watch runs on a thread of its own from Init on: it is stopped
+  // and the library unloaded on every way out of the test.
+  struct LoadedModule {
+    HMODULE library = nullptr;
+    CDeviceModule* module = nullptr;
+    ~LoadedModule() {
+      if (module) {
+        module->Cleanup();
+        delete module;
+      }
+      if (library) FreeLibrary(library);
+    }
+  } loaded;
+  loaded.library = LoadLibraryA(folder.File("ScriptedModule.dll").c_str());
+  ASSERT_NE(loaded.library, nullptr);
   using Create = int(__stdcall*)(CDeviceModule**);
-  auto create = reinterpret_cast<Create>(reinterpret_cast<void*>(GetProcAddress(library, "CreateModuleInstance")));
+  auto create =
+      reinterpret_cast<Create>(reinterpret_cast<void*>(GetProcAddress(loaded.library, "CreateModuleInstance")));
   ASSERT_NE(create, nullptr);
-  CDeviceModule* module = nullptr;
-  ASSERT_EQ(create(&module), 1);
+  ASSERT_EQ(create(&loaded.module), 1);
+  CDeviceModule* module = loaded.module;
   char group[] = "239.255.255.250";
   ASSERT_EQ(module->Init(group, 8002, 10, nullptr), 1);
   char model[32] = {};
@@ -91,10 +105,6 @@ TEST(ScriptedControlFile, LinesAppendedToTheFileScriptResultsAndRaiseEventsAndAl
   EXPECT_EQ(RaisedCount(), 2u);
   std::ofstream(control, std::ios::binary | std::ios::app) << " 0\r\n";
   ASSERT_TRUE(testing_support::WaitFor([] { return RaisedCount() == 3; }, 20000));
-
-  module->Cleanup();
-  delete module;
-  FreeLibrary(library);
 }
 
 }  // namespace
