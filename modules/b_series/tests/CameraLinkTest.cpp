@@ -71,12 +71,26 @@ std::string SmallPicture() {
   return picture + "\xFF\xD9";
 }
 
-std::shared_ptr<bseries::CHttpCameraLink> StartedLink(const fakes::FakeBCamera& camera, Pictures* pictures) {
-  std::shared_ptr<bseries::CHttpCameraLink> link = bseries::MakeSeriesLink();
-  link->SetDeviceInfo(CameraAt(camera.Port()));
-  link->SetFrameCallbacks(&Pictures::Take, nullptr, pictures);
-  return link->Start() == 1 ? link : nullptr;
-}
+// A link started on the camera, handing its pictures to pictures, and stopped when the test
+// leaves, also through a failed assertion: its threads hold the link, so without the stop they
+// would go on running after the test, handing pictures to a collector that is gone.
+class RunningLink {
+ public:
+  RunningLink(const fakes::FakeBCamera& camera, Pictures* pictures) : link_(bseries::MakeSeriesLink()) {
+    link_->SetDeviceInfo(CameraAt(camera.Port()));
+    link_->SetFrameCallbacks(&Pictures::Take, nullptr, pictures);
+    started_ = link_->Start() == 1;
+  }
+  ~RunningLink() { link_->Stop(); }
+  RunningLink(const RunningLink&) = delete;
+  RunningLink& operator=(const RunningLink&) = delete;
+  bool Started() const { return started_; }
+  bseries::CHttpCameraLink* operator->() const { return link_.get(); }
+
+ private:
+  std::shared_ptr<bseries::CHttpCameraLink> link_;
+  bool started_ = false;
+};
 
 void PutU32(std::string& packet, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) packet[at + i] = static_cast<char>(value >> (8 * i));
@@ -101,8 +115,8 @@ TEST(CameraLink, PicturesCutAtEveryPlaceArriveWholeAndInOrder) {
       },
       3);
   Pictures pictures;
-  const std::shared_ptr<bseries::CHttpCameraLink> link = StartedLink(camera, &pictures);
-  ASSERT_TRUE(link);
+  RunningLink link(camera, &pictures);
+  ASSERT_TRUE(link.Started());
   const uint32_t wanted = static_cast<uint32_t>(packetBytes);  // pictures 0 .. packetBytes - 2 hold every cut
   EXPECT_TRUE(WaitUntil([&] { return pictures.Count() >= wanted; }, std::chrono::seconds(60)));
   link->Stop();
@@ -137,8 +151,8 @@ TEST(CameraLink, APictureClaimingMoreThanItHoldsIsDroppedAndHoldsUpNoOther) {
       },
       0);
   Pictures pictures;
-  const std::shared_ptr<bseries::CHttpCameraLink> link = StartedLink(camera, &pictures);
-  ASSERT_TRUE(link);
+  RunningLink link(camera, &pictures);
+  ASSERT_TRUE(link.Started());
   EXPECT_TRUE(WaitUntil([&] { return pictures.HasNumber(8); }, std::chrono::seconds(60)));
   link->Stop();
 
@@ -168,8 +182,8 @@ TEST(CameraLink, AStopWhileAReadWaitsEndsItAtOnce) {
   camera.SetFrames({SmallPicture()});
   camera.SetFrameRate(25);
   Pictures pictures;
-  const std::shared_ptr<bseries::CHttpCameraLink> link = StartedLink(camera, &pictures);
-  ASSERT_TRUE(link);
+  RunningLink link(camera, &pictures);
+  ASSERT_TRUE(link.Started());
   ASSERT_TRUE(WaitUntil([&] { return pictures.Count() >= 3; }, std::chrono::seconds(30)));
   camera.SetSilent(true);
   Sleep(500);
