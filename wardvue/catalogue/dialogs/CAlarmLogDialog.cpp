@@ -25,21 +25,12 @@ bool IsDirectory(const CString& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-SYSTEMTIME PickerTime(HWND picker) {
-  SYSTEMTIME time = {};
-  ::SendMessageW(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time));
-  return time;
-}
+CDateTimeCtrl* Picker(const CWnd& dialog, int id) { return static_cast<CDateTimeCtrl*>(dialog.GetDlgItem(id)); }
 
-void SetPicker(HWND picker, const CTime& time) {
-  SYSTEMTIME value = {};
-  value.wYear = static_cast<WORD>(time.GetYear());
-  value.wMonth = static_cast<WORD>(time.GetMonth());
-  value.wDay = static_cast<WORD>(time.GetDay());
-  value.wHour = static_cast<WORD>(time.GetHour());
-  value.wMinute = static_cast<WORD>(time.GetMinute());
-  value.wSecond = static_cast<WORD>(time.GetSecond());
-  ::SendMessageW(picker, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&value));
+SYSTEMTIME PickerTime(const CWnd& dialog, int id) {
+  SYSTEMTIME time = {};
+  Picker(dialog, id)->GetTime(&time);
+  return time;
 }
 
 }  // namespace
@@ -101,15 +92,14 @@ void CAlarmLogDialog::SetSummary(int count) {
 }
 
 void CAlarmLogDialog::SetPickers(const AlarmWindow& window) {
-  SetPicker(GetDlgItem(IDC_LOG_DAY)->GetSafeHwnd(), window.start);
-  SetPicker(GetDlgItem(IDC_LOG_START)->GetSafeHwnd(), window.start);
-  SetPicker(GetDlgItem(IDC_LOG_END)->GetSafeHwnd(), window.end);
+  Picker(*this, IDC_LOG_DAY)->SetTime(window.start);
+  Picker(*this, IDC_LOG_START)->SetTime(window.start);
+  Picker(*this, IDC_LOG_END)->SetTime(window.end);
 }
 
 bool CAlarmLogDialog::ReadWindow(AlarmWindow& window) const {
-  return MakeAlarmWindow(PickerTime(GetDlgItem(IDC_LOG_DAY)->GetSafeHwnd()),
-                         PickerTime(GetDlgItem(IDC_LOG_START)->GetSafeHwnd()),
-                         PickerTime(GetDlgItem(IDC_LOG_END)->GetSafeHwnd()), window);
+  return MakeAlarmWindow(PickerTime(*this, IDC_LOG_DAY), PickerTime(*this, IDC_LOG_START),
+                         PickerTime(*this, IDC_LOG_END), window);
 }
 
 void CAlarmLogDialog::OnToday() {
