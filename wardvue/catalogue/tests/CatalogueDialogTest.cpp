@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxLog.h"
 #include "CatalogueFixture.h"
 #include "CatalogueText.h"
 #include "devices/schedules/ScheduleTexts.h"
@@ -181,16 +182,7 @@ class CatalogueDialogTest : public ::testing::Test {
 
   static void Answers(const char* answers) { SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", answers); }
   std::string Boxes() const { return ReadFileBytes(boxLog_); }
-  // Waits until the box log holds key one time more than before.
-  bool WaitForBox(const char* key, size_t& seen) const {
-    return WaitFor([&] {
-      const std::string log = Boxes();
-      const size_t at = log.find(key, seen);
-      if (at == std::string::npos) return false;
-      seen = at + 1;
-      return true;
-    });
-  }
+  bool WaitForBox(const char* key, size_t& seen) const { return WaitForBoxInLog(boxLog_, key, seen); }
 
   static void StoreDevice(const char* name, char series, const char* address, unsigned port) {
     DeviceGeneral device;

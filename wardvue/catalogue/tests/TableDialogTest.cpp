@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AlarmLogFixture.h"
+#include "BoxLog.h"
 #include "CatalogueFixture.h"
 #include "CatalogueText.h"
 #include "HSeriesBlocks.h"
@@ -104,15 +105,7 @@ class TableDialogTest : public ::testing::Test {
   }
   static void Answers(const char* answers) { SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", answers); }
   std::string Boxes() const { return ReadFileBytes(boxLog_); }
-  bool WaitForBox(const char* key, size_t& seen) const {
-    return WaitFor([&] {
-      const std::string log = Boxes();
-      const size_t at = log.find(key, seen);
-      if (at == std::string::npos) return false;
-      seen = at + 1;
-      return true;
-    });
-  }
+  bool WaitForBox(const char* key, size_t& seen) const { return WaitForBoxInLog(boxLog_, key, seen); }
   static void SelectSeries(HWND dialog, const char* name) {
     HWND combo = Item(dialog, IDC_SERIES);
     const std::wstring wide(name, name + std::strlen(name));
