@@ -60,8 +60,8 @@ std::vector<std::string> FilesIn(const std::string& folder) {
   return names;
 }
 
-// Pictures and sound arrive on a clock the test moves; each picture is written before the next
-// arrives, so every count is exact.
+// Pictures and sound arrive on a clock the test moves; each picture has left the queue before the
+// next arrives, so every picture count is exact.
 class AviRecorderTest : public ::testing::Test {
  protected:
   void SetUp() override { host_.root = dir_.Path(); }
@@ -103,7 +103,10 @@ TEST_F(AviRecorderTest, RecordsPicturesAndSoundUntilTheLengthThenReportsDone) {
   EXPECT_DOUBLE_EQ(facts.Fps(), 25.0);
   EXPECT_EQ(facts.width, 640);
   EXPECT_TRUE(facts.hasAudio);
-  EXPECT_EQ(facts.audioBytes, 51u * 640);
+  // The sound that came with each picture is written with it. The test's next sound packet may
+  // come in while the last picture is still being written (the picture has left the queue by
+  // then): it is then written too, before the length ends the recording.
+  EXPECT_TRUE(facts.audioBytes == 51u * 640 || facts.audioBytes == 52u * 640) << facts.audioBytes;
 }
 
 TEST_F(AviRecorderTest, MeasuredRateIsKeptBetweenThreeAndTwentyFive) {
