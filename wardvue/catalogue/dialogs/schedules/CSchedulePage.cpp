@@ -1,6 +1,9 @@
 #include "dialogs/schedules/CSchedulePage.h"
 
 #include "CatalogueText.h"
+#include "app/AppGlobals.h"
+#include "helpers/ClientHelpers.h"
+#include "language/CLanguage.h"
 #include "res/CatalogueResource.h"
 
 namespace catalogue {
@@ -137,14 +140,7 @@ void CSchedulePage::OnDeleteDropDown(NMHDR* header, LRESULT* result) {
   CMenu menu;
   if (!menu.LoadMenu(IDR_PERIOD_DELETE_MENU)) return;
   CMenu* popup = menu.GetSubMenu(0);
-  for (int i = 0; popup && i < popup->GetMenuItemCount(); ++i) {
-    CString label;
-    popup->GetMenuString(i, label, MF_BYPOSITION);
-    if (label.IsEmpty() || label[0] != '#') continue;
-    CString translated = Text(label);
-    translated.Replace("\\t", "\t");
-    popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, popup->GetMenuItemID(i), translated);
-  }
+  TranslateMenuLabels(popup, g_language);
   CRect button;
   m_toolBar.GetItemRect(m_toolBar.CommandToIndex(ID_PERIOD_DELETE), &button);
   m_toolBar.ClientToScreen(&button);

@@ -13,6 +13,7 @@
 #include "devices/storage/CRecordSupervisor.h"
 #include "devices/schedules/ScheduleTexts.h"
 #include "frame/FrameViewLink.h"
+#include "helpers/ClientHelpers.h"
 #include "devices/list/DeviceWebPage.h"
 #include "devices/list/ViewDeviceWall.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
@@ -352,15 +353,7 @@ void CWardappView::OnRButtonDown(UINT flags, CPoint point) {
     if (menu.LoadMenu(IDR_PANE_MENU)) {
       CMenu* popup = menu.GetSubMenu(0);
       if (popup) {
-        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
-          CString text;
-          popup->GetMenuString(i, text, MF_BYPOSITION);
-          if (text.GetLength() > 0 && text[0] == '#') {
-            CString translated(WallText(text));
-            translated.Replace("\\t", "\t");
-            popup->ModifyMenu(i, MF_BYPOSITION | MF_STRING, popup->GetMenuItemID(i), translated);
-          }
-        }
+        TranslateMenuLabels(popup, g_language);
         if (pane->m_stretch) popup->CheckMenuItem(ID_PANE_STRETCH, MF_BYCOMMAND | MF_CHECKED);
         POINT screen = point;
         ClientToScreen(&screen);
