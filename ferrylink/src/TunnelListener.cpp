@@ -4,6 +4,7 @@
 
 #include "ByteSearch.h"
 #include "RelayRecord.h"
+#include "net/AcceptNotice.h"
 #include "seams/Seams.h"
 
 namespace ferrylink {
@@ -73,20 +74,19 @@ int CTunnelListener::Start(int port) {
 }
 
 void CTunnelListener::AcceptConnections() {
-  WSAEVENT pending = WSACreateEvent();
-  WSAEventSelect(listenSocket_, pending, FD_ACCEPT);
-  HANDLE waits[2] = {stopEvent_, pending};
-  while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-    WSAResetEvent(pending);
+  wvnet::AcceptNotice notice(listenSocket_);
+  HANDLE waits[2] = {stopEvent_, notice.Event()};
+  bool armed = notice.Armed();
+  while (armed && WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+    notice.TakeNotice();
     for (;;) {
       if (WaitForSingleObject(stopEvent_, 0) == WAIT_OBJECT_0) break;
       SOCKET accepted = accept(listenSocket_, nullptr, nullptr);
-      if (accepted == INVALID_SOCKET) break;  // none left until the event fires again
+      if (accepted == INVALID_SOCKET) break;  // none left until the notice comes again
       TakeConnection(accepted);
     }
+    armed = notice.AskAgain();
   }
-  WSAEventSelect(listenSocket_, nullptr, 0);
-  WSACloseEvent(pending);
 }
 
 void CTunnelListener::TakeConnection(SOCKET socket) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "PlaybackClient.h"
 #include "StoreFiles.h"
@@ -174,4 +175,28 @@ TEST(SessionTest, ALongPayloadEndsTheSessionAndAShortQueryIsRefused) {
   EXPECT_EQ(reply.length, 59u);
   ASSERT_TRUE(session.client.SendRequest(77, 0, 0, std::string(1400, 'x')));
   EXPECT_TRUE(session.client.WaitForClose());
+}
+
+// Many logins one after another from several clients: the listener must see each of them, also
+// the last one after the others have gone.
+TEST(ListenTest, LoginsInQuickSuccessionAreAllAnswered) {
+  HostProcess host(AccountFlags());
+  ASSERT_TRUE(host.Ready()) << host.Output();
+  std::atomic<int> answered{0}, unanswered{0};
+  const auto end = Clock::now() + std::chrono::seconds(8);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 6; ++i) {
+    clients.emplace_back([&] {
+      while (Clock::now() < end && unanswered == 0) {
+        PlaybackClient client(host.Port());
+        (client.Login("viewer", "watch-only") == PB_OK ? answered : unanswered)++;
+      }
+    });
+  }
+  for (std::thread& client : clients) client.join();
+  EXPECT_EQ(unanswered.load(), 0) << "after " << answered << " answered logins";
+  EXPECT_GT(answered.load(), 0);
+  Clock::duration took{};
+  EXPECT_EQ(TimedLogin(host.Port(), "viewer", "watch-only", &took), PB_OK);
+  EXPECT_LT(took, std::chrono::seconds(5));
 }

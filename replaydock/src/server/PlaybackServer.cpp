@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "Connection.h"
+#include "net/AcceptNotice.h"
 #include "ServerThread.h"
 #include "SocketIo.h"
 
@@ -169,25 +170,24 @@ SOCKET PlaybackServer::OpenListeningSocket(uint16_t port) {
 
 void PlaybackServer::Listen(uint16_t port) {
   const SOCKET listening = OpenListeningSocket(port);
-  WSAEVENT accepted = WSACreateEvent();
-  if (listening != INVALID_SOCKET && accepted != WSA_INVALID_EVENT &&
-      WSAEventSelect(listening, accepted, FD_ACCEPT) == 0) {
-    const HANDLE waits[] = {stopEvent_, accepted};
-    for (;;) {
+  if (listening != INVALID_SOCKET) {
+    wvnet::AcceptNotice notice(listening);
+    const HANDLE waits[] = {stopEvent_, notice.Event()};
+    for (bool armed = notice.Armed(); armed;) {
       const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, kAcceptWaitMs);
       if (woke == WAIT_OBJECT_0) break;
       if (woke == WAIT_TIMEOUT) continue;
-      if (woke != WAIT_OBJECT_0 + 1) {
-        Say("###---RDK_LisnSVRProc select() error, listen proc exit!---###\n");
-        break;
-      }
-      WSAResetEvent(accepted);
+      if (woke != WAIT_OBJECT_0 + 1) break;
+      notice.TakeNotice();
       Accept(listening);
+      armed = notice.AskAgain();
+    }
+    if (WaitForSingleObject(stopEvent_, 0) != WAIT_OBJECT_0) {
+      Say("###---RDK_LisnSVRProc select() error, listen proc exit!---###\n");
     }
   }
   Say("###---RDK_LisnSVRProc already exit!---###\n");
   if (listening != INVALID_SOCKET) closesocket(listening);
-  if (accepted != WSA_INVALID_EVENT) WSACloseEvent(accepted);
   Sleep(kSlotClosePauseMs);
   {
     std::lock_guard<std::mutex> hold(lock_);
