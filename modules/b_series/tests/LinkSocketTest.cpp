@@ -119,6 +119,8 @@ TEST(OverlappedRead, NoByteIsLostOrRepeatedWhateverEndsTheReads) {
       received.append(reinterpret_cast<const char*>(buffer), std::min<size_t>(count, capacity));
     }
   }
+  // Reads that ended early leave the sender stuck in a send: closing this end ends it.
+  closesocket(pair.client());
   sender.join();
   EXPECT_FALSE(read.Pending());
   EXPECT_GT(cancelledEmpty, 0) << "no read was given up while it waited";
