@@ -253,6 +253,24 @@ TEST_F(WallTest, WithEveryChannelTakenAStartGivesMinusOne) {
   for (short& channel : taken) CPublicSet::m_pChnM->ReleaseRealChnNo(channel);
 }
 
+// The list may take a record away from its window (a stop or a delete) before the start thread
+// runs: the start then finds no record bound to the window and neither logs in nor keeps a
+// channel, whatever the pointer it was handed still holds.
+TEST_F(WallTest, AStartWhoseRecordIsNoLongerBoundToTheWindowLogsNothingIn) {
+  WallHost host("BHMQ", "ScriptedModule.dll");
+  ASSERT_TRUE(host.Ready());
+  ClearModuleLog();
+  _stDEVINFO* device = host.Devices().Add("cam1", 'B');
+  CVideoPane* pane = host.Wall().GetPane(0);
+  device->window = nullptr;
+  const LONG starting = g_startingCount;
+  EXPECT_EQ(pane->StartVideo(device), -1);
+  EXPECT_EQ(g_startingCount, starting);
+  EXPECT_EQ(pane->m_channel, -1);
+  EXPECT_EQ(ModuleLog().find("Login"), std::string::npos) << ModuleLog();
+  EXPECT_EQ(device->loginHandle, 0u);
+}
+
 TEST_F(WallTest, ACellWithoutStretchKeepsFourToThreeAndQSeriesHasNoSoundButtons) {
   WallHost host("BHMQ", "ScriptedModule.dll");
   ASSERT_TRUE(host.Ready());

@@ -148,14 +148,24 @@ void CVideoPane::Invalidate(const RECT& rect, bool erase) {
 
 // --- Opening and closing a device ---------------------------------------------------------
 
-short CVideoPane::StartVideo(_stDEVINFO* device) {
-  if (!device) return -1;
+short CVideoPane::StartVideo(_stDEVINFO* bound) {
+  if (!bound) return -1;
   m_startConfirmed = 0;
   InterlockedIncrement(&g_startingCount);
   m_seriesLetter = 0;
   m_state = kStarting;
   InvalidateBottomBar();
   PumpMessages();
+
+  // The start reads the device from a copy taken under the records' lock, never through the
+  // caller's pointer: the list may rewrite the record (its dialogs) or delete it meanwhile. A
+  // record no longer bound to this window was taken away before the start ran: nothing starts.
+  _stDEVINFO copy;
+  if (!CopyDevice(copy)) {
+    InterlockedDecrement(&g_startingCount);
+    return -1;
+  }
+  const _stDEVINFO* device = &copy;
 
   CPlayStateSet* channels = CPublicSet::m_pChnM;
   m_channel = channels ? channels->AutoAllocRealChnNo() : -1;
@@ -194,11 +204,11 @@ short CVideoPane::StartVideo(_stDEVINFO* device) {
       std::lock_guard<std::mutex> hold(m_textLock);
       if (strnlen(modelOut, sizeof modelOut) <= kMaxModelText) m_model.SetCode(modelOut);
     }
-    device->loginHandle = handle;
+    SetDeviceLoginHandle(handle);
     m_startConfirmed = 1;
     if (!CPublicSet::m_EventCallBack) {
       CTRXM_SDKSet::Logout(handle);
-      device->loginHandle = 0;
+      SetDeviceLoginHandle(0);
       result = 0;
       failed = true;
     }
@@ -215,7 +225,7 @@ short CVideoPane::StartVideo(_stDEVINFO* device) {
     }
     if (played == 0) {
       CTRXM_SDKSet::Logout(handle);
-      device->loginHandle = 0;
+      SetDeviceLoginHandle(0);
     }
     result = static_cast<short>(played);
   }

@@ -49,9 +49,12 @@ class CVideoPane {
   void CreateSurface();
   void Close();
 
-  // -1 no free channel (or no device), -3 relay or login failed, 0 failed after login, the
-  // positive result of RealPlay once video started; a negative RealPlay result unchanged.
-  short StartVideo(_stDEVINFO* device);
+  // Starts the device the list bound to this window (`bound`, whose window is this one); what
+  // it reads is a copy taken under the records' lock and the login handle goes back through
+  // the list's locked setter. -1 no free channel (or the record is no longer bound here), -3
+  // relay or login failed, 0 failed after login, the positive result of RealPlay once video
+  // started; a negative RealPlay result unchanged.
+  short StartVideo(_stDEVINFO* bound);
   void StopVideo();
   void ReleaseChannel();
   void SetPlaying(int flag, int playing);
