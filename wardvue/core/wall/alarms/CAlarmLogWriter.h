@@ -19,6 +19,8 @@ class CAlarmLogWriter {
   size_t Pending();
   // Sets the flushing mark unless a flush runs; true when the caller is to flush.
   bool BeginFlush();
+  // Clears the mark of a flush that could not start; its lines stay queued for the next one.
+  void CancelFlush() { InterlockedExchange(&m_flushing, 0); }
   bool IsFlushing() const { return InterlockedCompareExchange(const_cast<LONG*>(&m_flushing), 0, 0) != 0; }
   // Writes the lines queued now to "<data folder>\Msg_db\AlarmLog.db" and clears the mark.
   void Flush();

@@ -291,7 +291,9 @@ void CWardappView::CancelDeviceDrag() {
 void CWardappView::StartDroppedDevice(CVideoPane* pane, _stDEVINFO* device) {
   DropStart* start = new DropStart{this, pane, device, {}};
   std::snprintf(start->alias, sizeof start->alias, "%s", device->alias);
-  RunOnHelperThread(&CWardappView::DropStartThread, start);
+  // Without its thread the drop fails as a failed start does: the device leaves the window.
+  if (!RunOnHelperThread(&CWardappView::DropStartThread, start))
+    OnDropStarted(static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(start));
 }
 
 DWORD WINAPI CWardappView::DropStartThread(void* param) {
@@ -509,9 +511,9 @@ bool CWardappView::HandleKey(const MSG* msg) {
 
 // --- Timers, status thread, teardown ------------------------------------------------------
 
-void CWardappView::RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param) {
+bool CWardappView::RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param) {
   HANDLE thread = CreateThread(nullptr, 0, body, param, 0, nullptr);
-  if (!thread) return;
+  if (!thread) return false;
   std::lock_guard<std::mutex> hold(m_helperLock);
   // Ended helpers are closed as new ones start, so the list stays short.
   for (auto it = m_helperThreads.begin(); it != m_helperThreads.end();) {
@@ -523,6 +525,7 @@ void CWardappView::RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param) {
     }
   }
   m_helperThreads.push_back(thread);
+  return true;
 }
 
 void CWardappView::JoinHelperThreads() {
@@ -547,7 +550,8 @@ void CWardappView::OnTimer(UINT_PTR id) {
     }
     m_recordTimerId = SetTimer(TIMER_RECORD_CHECK, 1000);
   } else if (id == TIMER_ALARM_LOG) {
-    if (m_alarmLog.BeginFlush()) RunOnHelperThread(&CWardappView::AlarmLogThread, this);
+    // A flush that cannot start leaves its lines queued for the next tick.
+    if (m_alarmLog.BeginFlush() && !RunOnHelperThread(&CWardappView::AlarmLogThread, this)) m_alarmLog.CancelFlush();
   } else {
     CView::OnTimer(id);
   }

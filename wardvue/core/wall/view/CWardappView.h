@@ -134,7 +134,8 @@ class CWardappView : public CView, public IWallViewLink {
                    int alarmType, int actions, int processing, const CString& snapshots,
                    const CString& recordName);
   void StartDroppedDevice(CVideoPane* pane, _stDEVINFO* device);
-  void RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param);
+  // False when the thread could not start: the caller then undoes what it set up for it.
+  bool RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param);
   void JoinHelperThreads();
   void DropHelperResults();
   void WaitWhileBusy();

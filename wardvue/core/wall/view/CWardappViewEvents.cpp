@@ -183,8 +183,9 @@ LRESULT CWardappView::OnAlarm(WPARAM wParam, LPARAM lParam) {
     AlarmSnapshots* job = new AlarmSnapshots{this,     pane,    channel,   handle,     alias, alarmTime,
                                              alarmType, actions, recordName, snapFolder, g_settings.sch_alaCFreq,
                                              CString()};
-    RunOnHelperThread(&CWardappView::AlarmSnapshotThread, job);
-    return 0;
+    if (RunOnHelperThread(&CWardappView::AlarmSnapshotThread, job)) return 0;
+    // No helper to take the pictures: the alarm is still shown and logged, without them.
+    delete job;
   }
   FinishAlarm(pane, channel, alias, alarmTime, alarmType, actions, 0, CString(), recordName);
   return 0;
