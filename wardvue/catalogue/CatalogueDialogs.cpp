@@ -71,11 +71,13 @@ void CatalogueDialogs::DeviceTable(HWND owner) {
   dialog.DoModal();
 }
 
-// The groups dialog changes the pane's own records in place, in the order of its map.
+// The groups dialog changes the pane's own records in place under their lock, in the order of its
+// map.
 void CatalogueDialogs::DeviceGroups(HWND owner) {
   CDeviceListPane* pane = PaneOf(owner);
   if (!pane) return;
   CGroupDialog dialog;
+  dialog.m_records = &pane->Records();
   pane->Records().ForEach([&](const CString&, _stDEVINFO& device) { dialog.m_devices.push_back(&device); });
   dialog.DoModal();
 }
@@ -97,6 +99,7 @@ void CatalogueDialogs::ScheduleManager(HWND owner, int kind) {
   if (!pane) return;
   CScheduleDialog dialog;
   dialog.m_kind = kind;
+  dialog.m_records = &pane->Records();
   pane->Records().ForEach([&](const CString&, _stDEVINFO& device) { dialog.m_devices.push_back(&device); });
   dialog.DoModal();
 }

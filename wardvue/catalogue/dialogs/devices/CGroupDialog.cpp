@@ -1,6 +1,7 @@
 #include "dialogs/devices/CGroupDialog.h"
 
 #include "CatalogueText.h"
+#include "devices/list/CDeviceRecords.h"
 #include "dialogs/devices/DeviceGrid.h"
 #include "mfc/core/TextEdge.h"
 #include "panelkit/records/StDevInfo.h"
@@ -121,7 +122,7 @@ void CGroupDialog::OnGridClick(NMHDR* header, LRESULT* result) {
     ShowRefusal(m_hWnd, Text(kNotStored));
     return;
   }
-  AfxCopyUtf8(device->groups, sizeof device->groups, groups);
+  WriteRecordText(m_records, device->groups, sizeof device->groups, groups);
   HTREEITEM node = FindGroup(group);
   HTREEITEM member = FindMember(node, device->alias);
   if (checked && !member) m_tree.InsertItem(device->alias, EnsureGroup(group));
@@ -149,7 +150,7 @@ void CGroupDialog::OnDeleteGroup() {
       m_grid.SetItemCheck(static_cast<int>(i) + 1, kCheckColumn, TRUE);
       continue;
     }
-    AfxCopyUtf8(device->groups, sizeof device->groups, groups);
+    WriteRecordText(m_records, device->groups, sizeof device->groups, groups);
   }
   m_grid.Refresh();
   if (refused) {

@@ -8,6 +8,7 @@
 #include "mfc/MfcWindows.h"
 
 struct _stDEVINFO;
+class CDeviceRecords;
 
 namespace catalogue {
 
@@ -16,8 +17,10 @@ class CGroupDialog : public CDialog {
   CGroupDialog();
 
   // Set by the opener: the device list's records in its order; their group texts change in
-  // place.
+  // place, under the lock of m_records (the set they belong to; null when no other thread
+  // reads them).
   std::vector<_stDEVINFO*> m_devices;
+  const CDeviceRecords* m_records = nullptr;
 
   // The rectangle of a device row's check box, for a test's click.
   CRect CheckCell(int row) const;

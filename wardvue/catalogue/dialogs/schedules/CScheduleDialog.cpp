@@ -120,7 +120,7 @@ void CScheduleDialog::OnGridClick(NMHDR* header, LRESULT* result) {
     ShowRefusal(m_hWnd, Text(refusal));
     return;
   }
-  AfxCopyUtf8(ScheduleList(device), 180, list);
+  WriteRecordText(m_records, ScheduleList(device), 180, list);
 }
 
 CString CScheduleDialog::NewName() const {

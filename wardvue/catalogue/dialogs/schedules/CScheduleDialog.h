@@ -8,6 +8,7 @@
 #include "mfc/MfcWindows.h"
 
 struct _stDEVINFO;
+class CDeviceRecords;
 
 namespace catalogue {
 
@@ -18,9 +19,11 @@ class CScheduleDialog : public CDialog {
   CScheduleDialog();
 
   // Set by the opener before DoModal: the kind and the device list's devices in its order
-  // (the dialog changes their schedule lists in place).
+  // (the dialog changes their schedule lists in place, under the lock of m_records, the set
+  // they belong to; null when no other thread reads them).
   int m_kind = kRecordSchedules;
   std::vector<_stDEVINFO*> m_devices;
+  const CDeviceRecords* m_records = nullptr;
 
   // The name a new schedule made now gets.
   CString NewName() const;

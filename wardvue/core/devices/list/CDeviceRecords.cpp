@@ -10,6 +10,7 @@
 #include "devices/schedules/DeviceSchedules.h"
 #include "devices/schedules/ScheduleTableLock.h"
 #include "mfc/core/CStringArray.h"
+#include "mfc/core/TextEdge.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/SystemSettings.h"
 
@@ -200,6 +201,15 @@ bool CDeviceRecords::SetWindow(const char* alias, CVideoPane* window) {
   if (!record) return false;
   record->window = window;
   return true;
+}
+
+void WriteRecordText(const CDeviceRecords* records, char* field, size_t size, const char* text) {
+  if (!records) {
+    AfxCopyUtf8(field, size, text);
+    return;
+  }
+  DeviceRecordsLock lock(*records);
+  AfxCopyUtf8(field, size, text);
 }
 
 CVideoPane* CDeviceRecords::GetWindow(const char* alias) const {

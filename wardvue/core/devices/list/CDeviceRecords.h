@@ -76,6 +76,11 @@ class DeviceRecordsLock {
   const CDeviceRecords& records_;
 };
 
+// Writes a text field of a record (UTF-8, cut and terminated as AfxCopyUtf8 does) while it holds
+// the records' lock, so a copy another thread takes holds the old text or the new one, never a
+// mix. records null: a record no other thread reads.
+void WriteRecordText(const CDeviceRecords* records, char* field, size_t size, const char* text);
+
 // The device.db and sch_Record.db files under the data folder.
 CString DeviceDbPath();
 CString ScheduleDbPath();
