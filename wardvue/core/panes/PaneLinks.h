@@ -37,6 +37,9 @@ class IDeviceListPaneLink {
   virtual BOOL CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) = 0;
   // Stores the login handle of the device the window shows, under the same lock.
   virtual void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) = 0;
+  // Binds the device of that name to window, under the same lock, when it is bound to expected
+  // now (null: to no window); false, changing nothing, otherwise or when there is no such device.
+  virtual BOOL ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window) = 0;
   // Selects the row of the device (the view selected its window); 0 when no row matches.
   virtual int SelectDevice(const char* alias) = 0;
 

@@ -88,6 +88,11 @@ TEST_F(DeviceListWallTest, StartFromTheGridPlaysInAWindowAndStopSelectedEndsIt) 
   EXPECT_EQ(named.loginHandle, shown.loginHandle);
   EXPECT_EQ(named.schedules, nullptr);
   EXPECT_FALSE(pane_.CopyDeviceByAlias("nobody", &named));
+  // A drop binds a device only while it is bound to the window the view expects.
+  EXPECT_FALSE(pane_.ExchangeWindow("gate", nullptr, host_.Wall().GetPane(1)));
+  EXPECT_FALSE(pane_.ExchangeWindow("nobody", nullptr, window));
+  EXPECT_TRUE(pane_.ExchangeWindow("gate", window, window));
+  EXPECT_EQ(pane_.FindDevice("gate")->window, window);
 
   // Started already: the command selects its window and shows its page, nothing new starts.
   host_.Wall().SetPage(1);

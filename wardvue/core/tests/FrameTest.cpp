@@ -60,6 +60,7 @@ class RecordingPanes : public CWnd, public IDeviceListPaneLink, public IPtzPaneL
   BOOL CopyDeviceByPane(CVideoPane*, _stDEVINFO*) override { return FALSE; }
   BOOL CopyDeviceByAlias(const char*, _stDEVINFO*) override { return FALSE; }
   void SetLoginHandleByPane(CVideoPane*, std::uint32_t) override {}
+  BOOL ExchangeWindow(const char*, CVideoPane*, CVideoPane*) override { return FALSE; }
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return FALSE; }
   CString GetDraggedAlias() const override { return CString(); }

@@ -52,6 +52,7 @@ class PresetMask : public IDeviceListPaneLink {
   BOOL CopyDeviceByPane(CVideoPane*, _stDEVINFO*) override { return FALSE; }
   BOOL CopyDeviceByAlias(const char*, _stDEVINFO*) override { return FALSE; }
   void SetLoginHandleByPane(CVideoPane*, std::uint32_t) override {}
+  BOOL ExchangeWindow(const char*, CVideoPane*, CVideoPane*) override { return FALSE; }
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return FALSE; }
   CString GetDraggedAlias() const override { return CString(); }

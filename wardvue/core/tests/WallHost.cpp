@@ -154,6 +154,17 @@ BOOL TestDeviceList::CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) {
   return FALSE;
 }
 
+BOOL TestDeviceList::ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (_stDEVINFO& device : devices_) {
+    if (!alias || std::strcmp(device.alias, alias) != 0) continue;
+    if (device.window != expected) return FALSE;
+    device.window = window;
+    return TRUE;
+  }
+  return FALSE;
+}
+
 void TestDeviceList::SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) {
   std::lock_guard<std::mutex> hold(lock_);
   for (_stDEVINFO& device : devices_) {

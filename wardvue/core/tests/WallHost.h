@@ -58,6 +58,7 @@ class TestDeviceList : public IDeviceListPaneLink {
   BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) override;
   BOOL CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) override;
   void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) override;
+  BOOL ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window) override;
   int SelectDevice(const char*) override { return 0; }
   BOOL IsDraggingDevice() const override { return dragging_.empty() ? FALSE : TRUE; }
   CString GetDraggedAlias() const override { return dragging_.c_str(); }

@@ -338,6 +338,15 @@ void CDeviceListPane::SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handl
   if (_stDEVINFO* device = records_.FindDeviceByPane(pane)) device->loginHandle = handle;
 }
 
+BOOL CDeviceListPane::ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window) {
+  if (!alias) return FALSE;
+  DeviceRecordsLock lock(records_);
+  _stDEVINFO* device = records_.FindDevice(alias);
+  if (!device || device->window != expected) return FALSE;
+  device->window = window;
+  return TRUE;
+}
+
 // --- Presets ---------------------------------------------------------------------------------
 
 BOOL CDeviceListPane::IsPresetSet(CVideoPane* pane, int preset) {

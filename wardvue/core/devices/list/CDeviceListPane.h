@@ -60,6 +60,7 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   BOOL CopyDeviceByPane(CVideoPane* pane, _stDEVINFO* copy) override;
   BOOL CopyDeviceByAlias(const char* alias, _stDEVINFO* copy) override;
   void SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handle) override;
+  BOOL ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window) override;
   int SelectDevice(const char* alias) override;
   BOOL IsDraggingDevice() const override { return dragState_ == -1; }
   CString GetDraggedAlias() const override { return draggedAlias_; }

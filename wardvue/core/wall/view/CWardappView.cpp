@@ -269,10 +269,10 @@ void CWardappView::OnLButtonUp(UINT flags, CPoint point) {
     const CString alias = list->GetDraggedAlias();
     _stDEVINFO* device = list->FindDevice(alias);
     CVideoPane* pane = m_wall.HitTestPane(point.x, point.y);
-    if (device && !device->window && pane && !pane->HasDevice()) {
+    // Bound under the records' lock: the list's threads bind and copy records meanwhile.
+    if (device && pane && !pane->HasDevice() && list->ExchangeWindow(alias, nullptr, pane)) {
       ::SetCursor(m_arrowCursor);
       m_dragState = 0;
-      device->window = pane;
       StartDroppedDevice(pane, device);
     }
   }
@@ -311,9 +311,7 @@ LRESULT CWardappView::OnDropStarted(WPARAM wParam, LPARAM lParam) {
   const int result = static_cast<int>(wParam);
   if (result < 0) {
     ShowBox("#0253", MB_ICONINFORMATION);
-    IDeviceListPaneLink* list = DeviceListPaneLink();
-    _stDEVINFO* device = list ? list->FindDevice(start->alias) : nullptr;
-    if (device && device->window == start->pane) device->window = nullptr;
+    if (IDeviceListPaneLink* list = DeviceListPaneLink()) list->ExchangeWindow(start->alias, start->pane, nullptr);
   }
   delete start;
   return 0;
