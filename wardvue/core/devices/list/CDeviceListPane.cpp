@@ -339,12 +339,7 @@ void CDeviceListPane::SetLoginHandleByPane(CVideoPane* pane, std::uint32_t handl
 }
 
 BOOL CDeviceListPane::ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window) {
-  if (!alias) return FALSE;
-  DeviceRecordsLock lock(records_);
-  _stDEVINFO* device = records_.FindDevice(alias);
-  if (!device || device->window != expected) return FALSE;
-  device->window = window;
-  return TRUE;
+  return alias && records_.ExchangeWindow(alias, expected, window) ? TRUE : FALSE;
 }
 
 // --- Presets ---------------------------------------------------------------------------------

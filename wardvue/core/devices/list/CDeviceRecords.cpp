@@ -203,6 +203,14 @@ bool CDeviceRecords::SetWindow(const char* alias, CVideoPane* window) {
   return true;
 }
 
+bool CDeviceRecords::ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window) {
+  DeviceRecordsLock lock(*this);
+  _stDEVINFO* record = FindDevice(alias);
+  if (!record || record->window != expected) return false;
+  record->window = window;
+  return true;
+}
+
 void WriteRecordText(const CDeviceRecords* records, char* field, size_t size, const char* text) {
   if (!records) {
     AfxCopyUtf8(field, size, text);

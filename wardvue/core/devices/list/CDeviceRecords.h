@@ -52,6 +52,9 @@ class CDeviceRecords {
 
   // Sets the device's window under the lock; false for an unknown name.
   bool SetWindow(const char* alias, CVideoPane* window);
+  // Sets the window only while the record's window is expected; false, changing nothing,
+  // otherwise or when there is no such record.
+  bool ExchangeWindow(const char* alias, CVideoPane* expected, CVideoPane* window);
   CVideoPane* GetWindow(const char* alias) const;
 
   // The next group of the group cycle (see the definition); empty when no device has a group.
