@@ -97,6 +97,11 @@ unsigned long long RecordFileLimitBytes(unsigned long long defaultBytes) {
   return WholeNumber("WARDVUE_SEAM_RECORD_FILE_LIMIT_BYTES", defaultBytes);
 }
 
+unsigned ReplaycallReadTimeoutMs(unsigned defaultMs) {
+  const unsigned long long ms = WholeNumber("WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS", defaultMs);
+  return ms >= 100 && ms <= 600000 ? static_cast<unsigned>(ms) : defaultMs;
+}
+
 int DirectDrawBlitAnswer() {
   const std::string value = Setting("WARDVUE_SEAM_DIRECTDRAW_BLIT");
   if (value == "1") return 1;

@@ -59,6 +59,11 @@
 //                             a whole number of bytes: a recording file grows to at most this
 //                             much (never beyond the AVI writer's own 2 GiB limit) before the
 //                             recording goes on in a new file, so tests need not write 2 GiB.
+//   WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS
+//                             milliseconds from 100 to 600000: how long the playback client
+//                             library waits for more bytes of an open stream or of a reply
+//                             before it takes the connection for broken (its own default when
+//                             unset), so tests of a stalled NVR need not wait that long.
 //   WARDVUE_SEAM_DIRECTDRAW_BLIT
 //                             "1" or "0": the DirectDraw capability probe of the L- and
 //                             C-series modules answers yes (the driver has FOURCC and
@@ -134,6 +139,10 @@ unsigned long long RecordMinFreeMiB(unsigned long long defaultMiB);
 unsigned RecordSpaceCheckMs(unsigned defaultMs);
 // The largest recording file in bytes before the recording goes on in a new one.
 unsigned long long RecordFileLimitBytes(unsigned long long defaultBytes);
+
+// The playback client library's read time-out: the seam's value, or defaultMs when unset or
+// not a number of milliseconds from 100 to 600000.
+unsigned ReplaycallReadTimeoutMs(unsigned defaultMs);
 
 // The main client's clock divisor: 1 (real time) unless the seam sets a larger number.
 unsigned ClientClockDivisor();

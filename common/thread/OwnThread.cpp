@@ -17,12 +17,13 @@ DWORD WINAPI OwnThread::Main(void* body) {
   return 0;
 }
 
-void OwnThread::Join(DWORD milliseconds) {
-  if (!thread_) return;
-  if (GetCurrentThreadId() != id_) WaitForSingleObject(thread_, milliseconds);
+bool OwnThread::Join(DWORD milliseconds) {
+  if (!thread_) return true;
+  const bool ended = GetCurrentThreadId() != id_ && WaitForSingleObject(thread_, milliseconds) == WAIT_OBJECT_0;
   CloseHandle(thread_);
   thread_ = nullptr;
   id_ = 0;
+  return ended;
 }
 
 }  // namespace wvthread

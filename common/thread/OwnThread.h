@@ -18,8 +18,8 @@ class OwnThread {
   bool Started() const { return thread_ != nullptr; }
   bool IsCurrent() const { return thread_ && GetCurrentThreadId() == id_; }
   // Waits up to milliseconds for the body to return. On the thread itself, or when the time runs
-  // out, the thread is let go instead and ends on its own.
-  void Join(DWORD milliseconds);
+  // out, the thread is let go instead and ends on its own; then the result is false.
+  bool Join(DWORD milliseconds);
 
  private:
   static DWORD WINAPI Main(void* body);

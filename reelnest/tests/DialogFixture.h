@@ -64,7 +64,7 @@ class ReelnestDialog : public ::testing::Test {
     lang.SetProgramFolder(program.Path().c_str());
     Replaycall_TestClearJournal();
     std::vector<RecordFileEntry> records;
-    for (int i = 0; i < 70; ++i) records.push_back(FakeNvr::MakeRecord("M:/MediaRecord/d/N" + std::to_string(i) + ".264", 1, 8));
+    for (int i = 0; i < 70; ++i) records.push_back(nvr.MakeRecord("M:/MediaRecord/d/N" + std::to_string(i) + ".264", 1, 8));
     nvr.SetRecords(records);
     nvr.SetDevices({"127.0.0.1:9000-C1", "127.0.0.1:9000-C2"});
     dialog = std::make_unique<CReelnestDlg>(lang);

@@ -4,10 +4,15 @@
 #include <cstring>
 #include <vector>
 
+#include "LibraryLog.h"
+
 namespace replaycall {
 
 namespace {
 constexpr long kLoginReplyWaitMs = 10000;
+// A list callback that has not returned after this long is left running (its caller hears).
+constexpr DWORD kCallbackWaitMs = 3000;
+// The reader, woken by the socket's shutdown, ends within one poll step; this is the bound.
 constexpr DWORD kReaderJoinMs = 3000;
 // A command the server reads and ignores: it only keeps the session.
 constexpr uint32_t kKeepaliveCommand = 2;
@@ -20,7 +25,7 @@ void CopyPadded(char (&field)[32], const char* text) {
 }
 }  // namespace
 
-ControlSession::~ControlSession() { End(); }
+ControlSession::ControlSession(uint32_t id) : id_(id), readTimeoutMs_(ReadTimeoutMs()) {}
 
 int ControlSession::Login(const sockaddr_in& peer, const char* user, const char* password) {
   peer_ = peer;
@@ -47,15 +52,26 @@ int ControlSession::Login(const sockaddr_in& peer, const char* user, const char*
   std::shared_ptr<ControlSession> self = shared_from_this();
   if (!reader_.Start([self] { self->ReadReplies(); })) {
     socket_.Close();
-    return RC_ERR_CONNECT;
+    return RC_ERR_THREAD;
   }
   return RC_OK;
 }
 
-void ControlSession::End() {
+int ControlSession::End() {
   stop_ = true;
   socket_.Shutdown();
-  reader_.Join(kReaderJoinMs);
+  if (!gate_.Shut(kCallbackWaitMs)) {
+    LogLine("login %u: its reader was still inside a callback after %lu ms; it is left to end on its own", id_,
+            kCallbackWaitMs);
+    reader_.Join(0);
+    return RC_ERR_WAIT;
+  }
+  if (reader_.IsCurrent()) {
+    reader_.Join(0);  // a callback ends its own login: the reader is let go, not waited for
+  } else if (!reader_.Join(kReaderJoinMs)) {
+    LogLine("login %u: its reader did not end within %lu ms; it is left to end on its own", id_, kReaderJoinMs);
+  }
+  return RC_OK;
 }
 
 void ControlSession::SetDeviceListCallback(ReplaycallListCallBack callback, void* user) {
@@ -103,7 +119,8 @@ void ControlSession::ReadReplies() {
     KeepAliveWhenDue();
     if (!socket_.Readable(250)) continue;
     PlaybackPacketHeader header{};
-    if (socket_.ReceiveExact(&header, sizeof header, stop_) != WireSocket::Received::kAll || !ReadReply(header)) {
+    if (socket_.ReceiveExact(&header, sizeof header, stop_, readTimeoutMs_) != WireSocket::Received::kAll ||
+        !ReadReply(header)) {
       broken_ = true;
     }
   }
@@ -133,14 +150,17 @@ bool ControlSession::DeliverEntries(uint32_t length, uint32_t entrySize, uint32_
   std::vector<char> piece(static_cast<size_t>(kEntriesPerCall) * entrySize);
   while (entries > 0) {
     const uint32_t count = std::min(entries, kEntriesPerCall);
-    if (socket_.ReceiveExact(piece.data(), static_cast<size_t>(count) * entrySize, stop_) != WireSocket::Received::kAll)
+    if (socket_.ReceiveExact(piece.data(), static_cast<size_t>(count) * entrySize, stop_, readTimeoutMs_) !=
+        WireSocket::Received::kAll)
       return false;
-    Listener listener;
-    {
-      std::lock_guard<std::mutex> hold(listenerLock_);
-      listener = this->*which;
-    }
-    if (listener.callback) listener.callback(id_, piece.data(), count * entrySize, listener.user);
+    gate_.Pass([&] {
+      Listener listener;
+      {
+        std::lock_guard<std::mutex> hold(listenerLock_);
+        listener = this->*which;
+      }
+      if (listener.callback) listener.callback(id_, piece.data(), count * entrySize, listener.user);
+    });
     entries -= count;
   }
   // A partial entry at the end is read and left out.
@@ -150,7 +170,7 @@ bool ControlSession::DeliverEntries(uint32_t length, uint32_t entrySize, uint32_
 bool ControlSession::Discard(uint32_t length) {
   if (length >= PB_CONTROL_PAYLOAD_LIMIT) return false;
   std::vector<char> rest(length);
-  return length == 0 || socket_.ReceiveExact(rest.data(), length, stop_) == WireSocket::Received::kAll;
+  return length == 0 || socket_.ReceiveExact(rest.data(), length, stop_, readTimeoutMs_) == WireSocket::Received::kAll;
 }
 
 }  // namespace replaycall

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "CallbackGate.h"
 #include "PlaybackProtocol.h"
 #include "Replaycall.h"
 #include "WireSocket.h"
@@ -15,17 +16,19 @@
 namespace replaycall {
 
 // A login: the control connection, the thread that reads its replies and keeps it alive, and
-// the list callbacks the replies go to.
+// the list callbacks the replies go to. The thread keeps the session alive; the callbacks are
+// reached only through the gate, which End shuts.
 class ControlSession : public std::enable_shared_from_this<ControlSession> {
  public:
-  explicit ControlSession(uint32_t id) : id_(id) {}
-  ~ControlSession();
+  explicit ControlSession(uint32_t id);
   ControlSession(const ControlSession&) = delete;
   ControlSession& operator=(const ControlSession&) = delete;
 
-  // Connects and logs in; RC_OK starts the reader.
+  // Connects and logs in; RC_OK starts the reader (RC_ERR_THREAD when it cannot start).
   int Login(const sockaddr_in& peer, const char* user, const char* password);
-  void End();
+  // Closes the connection, shuts the gate and waits (bounded) for the reader: RC_OK, or
+  // RC_ERR_WAIT when it was still inside a callback.
+  int End();
 
   void SetDeviceListCallback(ReplaycallListCallBack callback, void* user);
   void SetRecordListCallback(ReplaycallListCallBack callback, void* user);
@@ -55,6 +58,7 @@ class ControlSession : public std::enable_shared_from_this<ControlSession> {
   void KeepAliveWhenDue();
 
   const uint32_t id_;
+  const long readTimeoutMs_;
   sockaddr_in peer_{};
   std::atomic<long> connectTimeoutMs_{5000};
   WireSocket socket_;
@@ -62,6 +66,7 @@ class ControlSession : public std::enable_shared_from_this<ControlSession> {
   std::atomic<DWORD> lastSend_{0};
   std::atomic<bool> stop_{false};
   std::atomic<bool> broken_{false};
+  CallbackGate gate_;
   std::mutex listenerLock_;
   Listener devices_;
   Listener records_;

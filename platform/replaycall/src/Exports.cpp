@@ -42,6 +42,11 @@ bool Started() {
 }
 
 
+// Keeps the first failure of several ends.
+void Worst(int* result, int end) {
+  if (*result == RC_OK) *result = end;
+}
+
 int StreamCall(uint32_t handle, const std::function<int(StreamSession&)>& act) {
   std::shared_ptr<StreamSession> stream = TheLibrary().streams.Find(handle);
   return stream ? act(*stream) : RC_ERR_HANDLE;
@@ -89,12 +94,13 @@ RC_API int __stdcall Replaycall_Cleanup(void) {
     if (TheLibrary().users == 0) return call.Done(RC_ERR_NOT_INIT);
     if (--TheLibrary().users > 0) return call.Done(RC_OK);
   }
-  for (const std::shared_ptr<StreamSession>& stream : TheLibrary().streams.TakeAll()) stream->Close();
-  for (const std::shared_ptr<ControlSession>& login : TheLibrary().logins.TakeAll()) login->End();
+  int result = RC_OK;
+  for (const std::shared_ptr<StreamSession>& stream : TheLibrary().streams.TakeAll()) Worst(&result, stream->Close());
+  for (const std::shared_ptr<ControlSession>& login : TheLibrary().logins.TakeAll()) Worst(&result, login->End());
   std::lock_guard<std::mutex> hold(TheLibrary().lock);
   if (TheLibrary().winsock) WSACleanup();
   TheLibrary().winsock = false;
-  return call.Done(RC_OK);
+  return call.Done(result);
 }
 
 RC_API int __stdcall Replaycall_Login(uint32_t* login, const char* address, unsigned short port, const char* user,
@@ -127,11 +133,12 @@ RC_API int __stdcall Replaycall_Logout(uint32_t login) {
   std::shared_ptr<ControlSession> session = TheLibrary().logins.Remove(login);
   if (!session) return call.Done(RC_ERR_HANDLE);
   // The login's streams end with it; their handles stay known until closed, and fail.
+  int result = RC_OK;
   for (const std::shared_ptr<StreamSession>& stream : TheLibrary().streams.Snapshot()) {
-    if (stream->Login() == login) stream->Close();
+    if (stream->Login() == login) Worst(&result, stream->Close());
   }
-  session->End();
-  return call.Done(RC_OK);
+  Worst(&result, session->End());
+  return call.Done(result);
 }
 
 RC_API int __stdcall Replaycall_SetConnectTimeout(uint32_t login, int seconds) {
@@ -222,8 +229,7 @@ RC_API int __stdcall Replaycall_Close(uint32_t handle) {
   Call call("Replaycall_Close", handle);
   std::shared_ptr<StreamSession> stream = TheLibrary().streams.Remove(handle);
   if (!stream) return call.Done(RC_ERR_HANDLE);
-  stream->Close();
-  return call.Done(RC_OK);
+  return call.Done(stream->Close());
 }
 
 RC_API int __stdcall Replaycall_SetRate(uint32_t handle, int code) {

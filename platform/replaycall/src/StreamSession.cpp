@@ -2,10 +2,16 @@
 
 #include <cstring>
 
+#include "LibraryLog.h"
+#include "StreamFraming.h"
+
 namespace replaycall {
 
 namespace {
 constexpr long kOpenReplyWaitMs = 10000;
+// A callback that has not returned after this long is left running (its caller hears of it).
+constexpr DWORD kCallbackWaitMs = 3000;
+// The thread, woken by the socket's shutdown, ends within one poll step; this is the bound.
 constexpr DWORD kThreadJoinMs = 3000;
 constexpr uint32_t kLargestGapMs = 3000;
 constexpr size_t kDownloadPiece = 65536;
@@ -14,9 +20,7 @@ bool MagicIs(const char (&magic)[4], const char* expected) { return std::memcmp(
 }  // namespace
 
 StreamSession::StreamSession(uint32_t id, uint32_t login, int mode, HWND window)
-    : id_(id), login_(login), mode_(mode), window_(window) {}
-
-StreamSession::~StreamSession() { Close(); }
+    : id_(id), login_(login), mode_(mode), window_(window), readTimeoutMs_(ReadTimeoutMs()) {}
 
 int StreamSession::Open(const sockaddr_in& peer, long connectTimeoutMs, uint32_t openMode, const void* payload,
                         uint32_t length) {
@@ -44,7 +48,7 @@ int StreamSession::SetDownloadCallback(ReplaycallDownloadCallBack callback, void
     downloadCallback_ = callback;
     downloadUser_ = user;
   }
-  return StartThread(&StreamSession::RunDownload) ? RC_OK : RC_ERR_STATE;
+  return StartThread(&StreamSession::RunDownload);
 }
 
 int StreamSession::Play() {
@@ -56,8 +60,7 @@ int StreamSession::Play() {
     repace_ = true;
   }
   paceChanged_.notify_all();
-  StartThread(&StreamSession::RunPlayback);
-  return RC_OK;
+  return StartThread(&StreamSession::RunPlayback);
 }
 
 int StreamSession::StepOneFrame() {
@@ -68,8 +71,7 @@ int StreamSession::StepOneFrame() {
     ++stepsAllowed_;
   }
   paceChanged_.notify_all();
-  StartThread(&StreamSession::RunPlayback);
-  return RC_OK;
+  return StartThread(&StreamSession::RunPlayback);
 }
 
 void StreamSession::SetRate(int code) {
@@ -90,14 +92,29 @@ void StreamSession::Repace() {
 }
 
 void StreamSession::Stop() {
-  stop_ = true;
+  {
+    // Under the pace lock, so a thread about to wait for a paused frame cannot miss it.
+    std::lock_guard<std::mutex> hold(paceLock_);
+    stop_ = true;
+  }
   paceChanged_.notify_all();
   socket_.Shutdown();
 }
 
-void StreamSession::Close() {
+int StreamSession::Close() {
   Stop();
-  thread_.Join(kThreadJoinMs);
+  if (!gate_.Shut(kCallbackWaitMs)) {
+    LogLine("stream %u: its thread was still inside a callback after %lu ms; it is left to end on its own", id_,
+            kCallbackWaitMs);
+    thread_.Join(0);
+    return RC_ERR_WAIT;
+  }
+  if (thread_.IsCurrent()) {
+    thread_.Join(0);  // a callback closes its own stream: its thread is let go, not waited for
+  } else if (!thread_.Join(kThreadJoinMs)) {
+    LogLine("stream %u: its thread did not end within %lu ms; it is left to end on its own", id_, kThreadJoinMs);
+  }
+  return RC_OK;
 }
 
 void StreamSession::Counts(int* video, int* audioPlayed, int* audioDropped) const {
@@ -106,10 +123,13 @@ void StreamSession::Counts(int* video, int* audioPlayed, int* audioDropped) cons
   if (audioDropped) *audioDropped = audioDropped_;
 }
 
-bool StreamSession::StartThread(void (StreamSession::*body)()) {
-  if (started_.exchange(true)) return true;
+int StreamSession::StartThread(void (StreamSession::*body)()) {
+  if (stop_) return RC_ERR_STATE;
+  if (started_.exchange(true)) return RC_OK;
   std::shared_ptr<StreamSession> self = shared_from_this();
-  return thread_.Start([self, body] { ((*self).*body)(); });
+  if (thread_.Start([self, body] { ((*self).*body)(); })) return RC_OK;
+  started_ = false;
+  return RC_ERR_THREAD;
 }
 
 void StreamSession::RunPlayback() {
@@ -120,7 +140,7 @@ void StreamSession::RunPlayback() {
 
 StreamSession::Outcome StreamSession::PlayFrames() {
   StreamFileHeader file{};
-  WireSocket::Received got = socket_.ReceiveExact(&file, sizeof file, stop_);
+  WireSocket::Received got = socket_.ReceiveExact(&file, sizeof file, stop_, readTimeoutMs_);
   if (got == WireSocket::Received::kStopped) return Outcome::kStopped;
   if (got != WireSocket::Received::kAll || !MagicIs(file.magic, PB_MAGIC_FILE)) return Outcome::kFailed;
 
@@ -130,14 +150,14 @@ StreamSession::Outcome StreamSession::PlayFrames() {
   state.height = file.height;
   for (;;) {
     StreamFrameHeader frame{};
-    got = socket_.ReceiveExact(&frame, sizeof frame, stop_);
+    got = socket_.ReceiveExact(&frame, sizeof frame, stop_, readTimeoutMs_);
     if (got == WireSocket::Received::kStopped) return Outcome::kStopped;
     // The server closes the connection after the last frame.
     if (got == WireSocket::Received::kClosed) return Outcome::kEnded;
     if (got != WireSocket::Received::kAll || frame.length > PB_FRAME_PAYLOAD_MAX) return Outcome::kFailed;
     payload.resize(frame.length);
     if (frame.length) {
-      got = socket_.ReceiveExact(payload.data(), frame.length, stop_);
+      got = socket_.ReceiveExact(payload.data(), frame.length, stop_, readTimeoutMs_);
       if (got == WireSocket::Received::kStopped) return Outcome::kStopped;
       if (got != WireSocket::Received::kAll) return Outcome::kFailed;
     }
@@ -191,11 +211,28 @@ bool StreamSession::WaitUntilDue(uint32_t timeMs) {
 }
 
 void StreamSession::RunDownload() {
+  // Only a close right after a whole record ends a stream; a reset, a cut inside a record, a
+  // stalled server or bytes that are no stream fail the download.
+  StreamFraming framing;
   std::vector<char> piece(kDownloadPiece);
   for (;;) {
     size_t got = 0;
-    const WireSocket::Received result = socket_.ReceiveSome(piece.data(), piece.size(), &got, stop_);
+    const WireSocket::Received result = socket_.ReceiveSome(piece.data(), piece.size(), &got, stop_, readTimeoutMs_);
     if (result == WireSocket::Received::kStopped) return;
+    if (result == WireSocket::Received::kAll) {
+      const bool inStep = framing.Take(piece.data(), got);
+      HandOn(piece.data(), static_cast<uint32_t>(got));
+      if (inStep) continue;
+    }
+    const bool whole = result == WireSocket::Received::kClosed && framing.AtRecordEnd();
+    Report(whole ? RC_STATE_ENDED : RC_STATE_FAILED);
+    HandOn(piece.data(), 0);
+    return;
+  }
+}
+
+void StreamSession::HandOn(const char* data, uint32_t length) {
+  gate_.Pass([&] {
     ReplaycallDownloadCallBack callback;
     void* user;
     {
@@ -203,23 +240,21 @@ void StreamSession::RunDownload() {
       callback = downloadCallback_;
       user = downloadUser_;
     }
-    if (result != WireSocket::Received::kAll) {
-      if (callback) callback(id_, piece.data(), 0, user);
-      return;
-    }
-    if (callback) callback(id_, piece.data(), static_cast<uint32_t>(got), user);
-  }
+    if (callback) callback(id_, data, length, user);
+  });
 }
 
 void StreamSession::Report(int state) {
-  ReplaycallStateCallBack callback;
-  void* user;
-  {
-    std::lock_guard<std::mutex> hold(callbackLock_);
-    callback = stateCallback_;
-    user = stateUser_;
-  }
-  if (callback) callback(id_, state, user);
+  gate_.Pass([&] {
+    ReplaycallStateCallBack callback;
+    void* user;
+    {
+      std::lock_guard<std::mutex> hold(callbackLock_);
+      callback = stateCallback_;
+      user = stateUser_;
+    }
+    if (callback) callback(id_, state, user);
+  });
 }
 
 }  // namespace replaycall

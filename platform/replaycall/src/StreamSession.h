@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CallbackGate.h"
 #include "PlaybackProtocol.h"
 #include "RatePace.h"
 #include "Replaycall.h"
@@ -20,11 +21,12 @@ namespace replaycall {
 
 // One played or downloaded stream: its own connection and the thread that reads it. A playback
 // paces the frames by their times (the server sends as fast as it can) and draws each video
-// frame; a download hands on the bytes as they come.
+// frame; a download hands on the bytes as they come and tells whether the stream was whole.
+// The thread keeps the session alive; the user's callbacks are reached only through the gate,
+// which Close shuts.
 class StreamSession : public std::enable_shared_from_this<StreamSession> {
  public:
   StreamSession(uint32_t id, uint32_t login, int mode, HWND window);
-  ~StreamSession();
   StreamSession(const StreamSession&) = delete;
   StreamSession& operator=(const StreamSession&) = delete;
 
@@ -36,11 +38,14 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
   bool IsDownload() const { return mode_ == RC_OPEN_DOWNLOAD; }
 
   void SetStateCallback(ReplaycallStateCallBack callback, void* user);
+  // Starts the download's thread: RC_ERR_THREAD when it cannot start.
   int SetDownloadCallback(ReplaycallDownloadCallBack callback, void* user);
+  // RC_ERR_THREAD when the playback's thread cannot start.
   int Play();
   void Stop();
-  // Stops and waits (bounded) for the thread.
-  void Close();
+  // Stops, shuts the callbacks' gate and waits (bounded) for the thread: RC_OK, or RC_ERR_WAIT
+  // when the thread was still inside a callback.
+  int Close();
   void SetRate(int code);
   int StepOneFrame();
   void SetMute(bool mute) { mute_ = mute; }
@@ -52,10 +57,11 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
  private:
   enum class Outcome { kEnded, kFailed, kStopped };
 
-  bool StartThread(void (StreamSession::*body)());
+  int StartThread(void (StreamSession::*body)());
   void RunPlayback();
   Outcome PlayFrames();
   void RunDownload();
+  void HandOn(const char* data, uint32_t length);
   // Waits until the frame at timeMs is due (or may be shown at once when stepping); false when
   // the stream was stopped meanwhile.
   bool WaitUntilDue(uint32_t timeMs);
@@ -65,6 +71,7 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
   const uint32_t login_;
   const int mode_;
   const HWND window_;
+  const long readTimeoutMs_;
   uint32_t streamId_ = 0;
   WireSocket socket_;
   std::atomic<bool> stop_{false};
@@ -84,6 +91,7 @@ class StreamSession : public std::enable_shared_from_this<StreamSession> {
   std::atomic<int> audioPlayed_{0};
   std::atomic<int> audioDropped_{0};
 
+  CallbackGate gate_;
   std::mutex callbackLock_;
   ReplaycallStateCallBack stateCallback_ = nullptr;
   void* stateUser_ = nullptr;

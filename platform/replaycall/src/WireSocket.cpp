@@ -4,13 +4,20 @@
 
 #include "PlaybackProtocol.h"
 #include "net/SocketSteps.h"
+#include "seams/Seams.h"
 
 namespace replaycall {
 
 namespace {
 constexpr char kPreamble[] = "REPLAYCALL 1.0\r\nAgent: NVR playback client\r\n\r\n";
 constexpr long kPollStepMs = 200;
+// A stalled server is given up after this long. Servers send as fast as the connection takes
+// the bytes; the longest quiet spell a sound one has is the search for a by-time playback's
+// files before its first header.
+constexpr unsigned kReadTimeoutMs = 15000;
 }  // namespace
+
+long ReadTimeoutMs() { return static_cast<long>(seams::ReplaycallReadTimeoutMs(kReadTimeoutMs)); }
 
 std::string FirstRequest(uint32_t command, uint32_t argument, const void* payload, size_t length) {
   PlaybackPacketHeader header{command, 0, argument, 0, static_cast<uint32_t>(length)};
@@ -50,19 +57,23 @@ bool WireSocket::Readable(long milliseconds) {
   return select(0, &readable, nullptr, nullptr, &wait) > 0;
 }
 
+WireSocket::Received WireSocket::WaitReadable(const std::atomic<bool>& stop, long timeoutMs) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    if (stop) return Received::kStopped;
+    if (socket_ == INVALID_SOCKET) return Received::kBroken;
+    if (Readable(kPollStepMs)) return Received::kAll;
+    if (timeoutMs >= 0 && GetTickCount64() - start >= static_cast<ULONGLONG>(timeoutMs)) return Received::kTimedOut;
+  }
+}
+
 WireSocket::Received WireSocket::ReceiveExact(void* data, size_t length, const std::atomic<bool>& stop,
                                               long timeoutMs) {
   char* bytes = static_cast<char*>(data);
   size_t have = 0;
-  long waited = 0;
   while (have < length) {
-    if (stop) return Received::kStopped;
-    if (!Readable(kPollStepMs)) {
-      if (socket_ == INVALID_SOCKET) return Received::kBroken;
-      waited += kPollStepMs;
-      if (timeoutMs >= 0 && waited >= timeoutMs) return Received::kTimedOut;
-      continue;
-    }
+    const Received ready = WaitReadable(stop, timeoutMs);
+    if (ready != Received::kAll) return ready;
     const size_t left = length - have;
     const int got = recv(socket_, bytes + have, left > 65536 ? 65536 : static_cast<int>(left), 0);
     if (got <= 0) return have == 0 && got == 0 ? Received::kClosed : Received::kBroken;
@@ -71,19 +82,16 @@ WireSocket::Received WireSocket::ReceiveExact(void* data, size_t length, const s
   return Received::kAll;
 }
 
-WireSocket::Received WireSocket::ReceiveSome(void* data, size_t length, size_t* got,
-                                             const std::atomic<bool>& stop) {
+WireSocket::Received WireSocket::ReceiveSome(void* data, size_t length, size_t* got, const std::atomic<bool>& stop,
+                                             long timeoutMs) {
   *got = 0;
-  for (;;) {
-    if (stop) return Received::kStopped;
-    if (socket_ == INVALID_SOCKET) return Received::kBroken;
-    if (!Readable(kPollStepMs)) continue;
-    const int count = recv(socket_, static_cast<char*>(data), length > 65536 ? 65536 : static_cast<int>(length), 0);
-    if (count == 0) return Received::kClosed;
-    if (count < 0) return Received::kBroken;
-    *got = static_cast<size_t>(count);
-    return Received::kAll;
-  }
+  const Received ready = WaitReadable(stop, timeoutMs);
+  if (ready != Received::kAll) return ready;
+  const int count = recv(socket_, static_cast<char*>(data), length > 65536 ? 65536 : static_cast<int>(length), 0);
+  if (count == 0) return Received::kClosed;
+  if (count < 0) return Received::kBroken;
+  *got = static_cast<size_t>(count);
+  return Received::kAll;
 }
 
 void WireSocket::Shutdown() {

@@ -25,7 +25,10 @@ int __stdcall CallbackLog::OnDownload(uint32_t, const void* data, uint32_t lengt
   auto* log = static_cast<CallbackLog*>(user);
   {
     std::lock_guard<std::mutex> hold(log->lock_);
-    if (length == 0) log->downloadEnded = true;
+    if (length == 0) {
+      log->downloadEnded = true;
+      log->statesAtDownloadEnd = log->states.size();
+    }
     log->downloaded.append(static_cast<const char*>(data), length);
   }
   log->changed_.notify_all();

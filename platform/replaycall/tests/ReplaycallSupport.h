@@ -30,6 +30,7 @@ class CallbackLog {
   DWORD stateTick = 0;
   std::string downloaded;
   bool downloadEnded = false;
+  size_t statesAtDownloadEnd = 0;  // states that came before the end of the download
   DWORD downloadThread = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -52,6 +53,43 @@ class ReplaycallTest : public ::testing::Test {
   uint32_t login = 0;
 };
 
+// The read time-out of the streams and logins opened while it lives.
+class ReadTimeout {
+ public:
+  explicit ReadTimeout(const char* milliseconds) {
+    SetEnvironmentVariableA("WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS", milliseconds);
+  }
+  ~ReadTimeout() { SetEnvironmentVariableA("WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS", nullptr); }
+};
+
+// Callbacks that stay inside until the test lets them go.
+struct HeldCallback {
+  HeldCallback() = default;
+  ~HeldCallback() {
+    SetEvent(release);
+    CloseHandle(entered);
+    CloseHandle(release);
+  }
+  static void Hold(void* user) {
+    auto* held = static_cast<HeldCallback*>(user);
+    ++held->calls;
+    SetEvent(held->entered);
+    WaitForSingleObject(held->release, INFINITE);
+  }
+  static int __stdcall OnDownload(uint32_t, const void*, uint32_t, void* user) {
+    Hold(user);
+    return 0;
+  }
+  static int __stdcall OnList(uint32_t, const void*, uint32_t, void* user) {
+    Hold(user);
+    return 0;
+  }
+
+  HANDLE entered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<int> calls{0};
+};
+
 bool HasRequest(const FakeNvr& nvr, uint32_t command) {
   for (const FakeNvr::Request& request : nvr.Requests()) {
     if (request.header.command == command) return true;
@@ -96,7 +134,7 @@ TEST_F(ReplaycallTest, RefusedOrUnreachableLoginsGiveNoHandle) {
 
 TEST_F(ReplaycallTest, ListsArriveInPiecesOfAtMost64WholeEntriesAndAnErrorGivesNone) {
   std::vector<RecordFileEntry> records;
-  for (int i = 0; i < 130; ++i) records.push_back(FakeNvr::MakeRecord("C:/r/" + std::to_string(i) + ".264", 1, 8));
+  for (int i = 0; i < 130; ++i) records.push_back(nvr.MakeRecord("C:/r/" + std::to_string(i) + ".264", 1, 8));
   nvr.SetRecords(records);
   nvr.SetDevices({"127.0.0.1:9000-C1", "127.0.0.1:9000-C2"});
   LogIn();
@@ -193,7 +231,7 @@ TEST_F(ReplaycallTest, MuteDecidesWhetherSoundIsPlayedOrDropped) {
 
 TEST_F(ReplaycallTest, BrokenStreamsAndFramesLongerThanAnyStreamMayHoldFail) {
   LogIn();
-  for (FakeNvr::StreamFault fault : {FakeNvr::StreamFault::kBreakOff, FakeNvr::StreamFault::kOversizedFrame}) {
+  for (FakeNvr::StreamFault fault : {FakeNvr::StreamFault::kCloseMidFrame, FakeNvr::StreamFault::kOversizedFrame}) {
     nvr.SetStreamFault(fault, 3);
     {
       std::lock_guard<std::mutex> hold(log.lock_);
@@ -301,4 +339,116 @@ TEST_F(ReplaycallTest, LogoutEndsTheLoginsStreamsAndCloseReturnsPromptly) {
   EXPECT_EQ(Replaycall_Close(handle), RC_OK);
   EXPECT_TRUE(testing_support::WaitFor([&] { return nvr.OpenConnections() == 0; }, kWaitMs));
   EXPECT_FALSE(HasRequest(nvr, PB_CMD_SEEK));
+}
+
+TEST_F(ReplaycallTest, ADownloadEndsWholeOnlyWhenTheServerClosesRightAfterAWholeRecord) {
+  ReadTimeout quick("1000");
+  LogIn();
+  using Fault = FakeNvr::StreamFault;
+  struct Case {
+    const char* name;
+    Fault fault;
+    int state;
+  };
+  const Case cases[] = {
+      {"normal end", Fault::kNone, RC_STATE_ENDED},
+      {"clean close inside a frame", Fault::kCloseMidFrame, RC_STATE_FAILED},
+      {"reset inside a frame", Fault::kResetMidFrame, RC_STATE_FAILED},
+      {"stall inside a frame", Fault::kStallMidFrame, RC_STATE_FAILED},
+      {"frame longer than any stream's", Fault::kOversizedFrame, RC_STATE_FAILED},
+  };
+  const std::string stream = nvr.StreamBytes();
+  const size_t faultAt = nvr.VideoFrameOffsets()[10];
+  for (const Case& c : cases) {
+    nvr.SetStreamFault(c.fault, 10);
+    CallbackLog caseLog;
+    uint32_t handle = 0;
+    ASSERT_EQ(Replaycall_OpenByName(&handle, login, RC_OPEN_DOWNLOAD, nullptr, "C:/a.264", 8), RC_OK) << c.name;
+    ASSERT_EQ(Replaycall_SetStateCallBack(handle, &CallbackLog::OnState, &caseLog), RC_OK);
+    ASSERT_EQ(Replaycall_SetDownLoadCallBack(handle, &CallbackLog::OnDownload, &caseLog), RC_OK);
+    ASSERT_TRUE(caseLog.WaitFor([&] { return caseLog.downloadEnded; }, kWaitMs)) << c.name;
+    EXPECT_EQ(caseLog.states, std::vector<int>{c.state}) << c.name;
+    EXPECT_EQ(caseLog.statesAtDownloadEnd, 1u) << c.name << ": the state comes before the end";
+    // Every byte that came was handed on: the whole stream, or up to half of the frame at fault.
+    if (c.fault == Fault::kNone) {
+      EXPECT_EQ(caseLog.downloaded, stream);
+    } else {
+      EXPECT_GT(caseLog.downloaded.size(), faultAt) << c.name;
+      EXPECT_LT(caseLog.downloaded.size(), nvr.VideoFrameOffsets()[11]) << c.name;
+      EXPECT_EQ(caseLog.downloaded.substr(0, faultAt), stream.substr(0, faultAt)) << c.name;
+    }
+    EXPECT_EQ(Replaycall_Close(handle), RC_OK);
+  }
+}
+
+TEST_F(ReplaycallTest, AStalledPlaybackReportsABrokenStreamAfterTheReadTimeOutOf15Seconds) {
+  nvr.SetStreamFault(FakeNvr::StreamFault::kStallMidFrame, 3);
+  LogIn();
+  const uint32_t handle = OpenPlay(nullptr);
+  ASSERT_EQ(Replaycall_Play(handle), RC_OK);
+  ASSERT_TRUE(testing_support::WaitFor([&] { return VideoFrames(handle) == 3; }, kWaitMs));
+  const DWORD stalled = GetTickCount();
+  ASSERT_TRUE(log.WaitFor([&] { return !log.states.empty(); }, 40000));
+  EXPECT_EQ(log.states, std::vector<int>{RC_STATE_FAILED});
+  EXPECT_GE(log.stateTick - stalled, 14500u);
+  EXPECT_LT(log.stateTick - stalled, 30000u);
+  EXPECT_EQ(Replaycall_Close(handle), RC_OK);
+}
+
+TEST_F(ReplaycallTest, AnEndThatCannotWaitOutACallbackSaysSoAndNoCallbackStartsAfterIt) {
+  std::vector<RecordFileEntry> records;
+  for (int i = 0; i < 130; ++i) records.push_back(nvr.MakeRecord("C:/r/" + std::to_string(i) + ".264", 1, 8));
+  nvr.SetRecords(records);
+  LogIn();
+
+  // A download's callback held inside: Close waits its bound, frees the handle and says so.
+  HeldCallback download;
+  uint32_t handle = 0;
+  ASSERT_EQ(Replaycall_OpenByName(&handle, login, RC_OPEN_DOWNLOAD, nullptr, "C:/a.264", 8), RC_OK);
+  ASSERT_EQ(Replaycall_SetDownLoadCallBack(handle, &HeldCallback::OnDownload, &download), RC_OK);
+  ASSERT_EQ(WaitForSingleObject(download.entered, kWaitMs), WAIT_OBJECT_0);
+  DWORD start = GetTickCount();
+  EXPECT_EQ(Replaycall_Close(handle), RC_ERR_WAIT);
+  EXPECT_GE(GetTickCount() - start, 2500u);
+  EXPECT_LT(GetTickCount() - start, 10000u);
+  EXPECT_EQ(Replaycall_Close(handle), RC_ERR_HANDLE);
+  SetEvent(download.release);
+
+  // A list callback held inside: Logout the same; the two later pieces of the list never come.
+  HeldCallback list;
+  Replaycall_SetRecListCallBack(login, &HeldCallback::OnList, &list);
+  RecordQuery query{};
+  ASSERT_EQ(Replaycall_Query(login, &query), RC_OK);
+  ASSERT_EQ(WaitForSingleObject(list.entered, kWaitMs), WAIT_OBJECT_0);
+  start = GetTickCount();
+  EXPECT_EQ(Replaycall_Logout(login), RC_ERR_WAIT);
+  EXPECT_LT(GetTickCount() - start, 10000u);
+  login = 0;
+  SetEvent(list.release);
+
+  // Both threads end once let go, closing their connections, having called nothing more.
+  EXPECT_TRUE(testing_support::WaitFor([&] { return nvr.OpenConnections() == 0; }, kWaitMs));
+  EXPECT_EQ(download.calls, 1);
+  EXPECT_EQ(list.calls, 1);
+  LogIn();  // the library goes on serving
+}
+
+namespace {
+int __stdcall CloseOwnStream(uint32_t handle, int state, void* user) {
+  *static_cast<std::atomic<int>*>(user) = state == RC_STATE_ENDED ? Replaycall_Close(handle) : -1;
+  return 0;
+}
+}  // namespace
+
+TEST_F(ReplaycallTest, AStateCallbackMayCloseItsOwnStream) {
+  LogIn();
+  std::atomic<int> closed{-2};
+  uint32_t handle = 0;
+  ASSERT_EQ(Replaycall_OpenByName(&handle, login, RC_OPEN_PLAY, nullptr, "C:/a.264", 8), RC_OK);
+  Replaycall_SetStateCallBack(handle, &CloseOwnStream, &closed);
+  Replaycall_SetRate(handle, 15);
+  ASSERT_EQ(Replaycall_Play(handle), RC_OK);
+  ASSERT_TRUE(testing_support::WaitFor([&] { return closed != -2; }, kWaitMs));
+  EXPECT_EQ(closed, RC_OK);
+  EXPECT_EQ(Replaycall_Close(handle), RC_ERR_HANDLE);
 }

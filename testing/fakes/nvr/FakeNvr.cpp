@@ -71,7 +71,11 @@ FakeNvr::FakeNvr() {
 }
 
 FakeNvr::~FakeNvr() {
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stop_ = true;
+  }
+  changed_.notify_all();
   if (acceptor_.joinable()) acceptor_.join();
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -128,10 +132,24 @@ void FakeNvr::SetFramePauseMs(int ms) {
   pauseMs_ = ms;
 }
 
-RecordFileEntry FakeNvr::MakeRecord(const std::string& path, uint32_t type, uint32_t hour) {
+void FakeNvr::HoldReplies(bool hold) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    holdReplies_ = hold;
+  }
+  changed_.notify_all();
+}
+
+bool FakeNvr::WaitForReplies() {
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait(hold, [&] { return !holdReplies_ || stop_; });
+  return !stop_;
+}
+
+RecordFileEntry FakeNvr::MakeRecord(const std::string& path, uint32_t type, uint32_t hour) const {
   RecordFileEntry entry{};
   entry.recordType = type;
-  entry.size = 1000000;
+  entry.size = StreamFileSize();
   entry.created = RecordTime{2013, 7, 31, hour, 0, 0};
   entry.written = RecordTime{2013, 7, 31, hour, 30, 0};
   std::strncpy(entry.path, path.c_str(), sizeof entry.path - 1);
@@ -148,6 +166,8 @@ std::string FakeNvr::StreamBytes() const {
   for (const std::string& piece : StreamPieces(shape)) bytes += piece;
   return bytes;
 }
+
+uint32_t FakeNvr::StreamFileSize() const { return static_cast<uint32_t>(StreamBytes().size() + PB_TRAILER_BYTES); }
 
 std::vector<size_t> FakeNvr::VideoFrameOffsets() const {
   StreamShape shape;
@@ -277,6 +297,7 @@ void FakeNvr::ServeControl(SOCKET socket, int connection, const std::string& log
     std::lock_guard<std::mutex> hold(lock_);
     accepted = loginPayload.size() == sizeof login && user == user_ && password == password_;
   }
+  if (!WaitForReplies()) return;
   PlaybackPacketHeader reply{PB_CMD_LOGIN, 0, accepted ? PB_OK : PB_ERR_LOGIN_REFUSED, 0, 0};
   if (!SendBytes(socket, std::string(reinterpret_cast<char*>(&reply), sizeof reply)) || !accepted) return;
 
@@ -318,6 +339,7 @@ void FakeNvr::ServeControl(SOCKET socket, int connection, const std::string& log
 
 void FakeNvr::ServeStream(SOCKET socket, uint32_t command, int connection) {
   (void)connection;
+  if (!WaitForReplies()) return;
   std::shared_ptr<Stream> stream = std::make_shared<Stream>();
   uint32_t id;
   uint32_t status;
@@ -338,8 +360,10 @@ void FakeNvr::ServeStream(SOCKET socket, uint32_t command, int connection) {
   PlaybackPacketHeader reply{command, 0, status, status == PB_OK ? id : 0, 0};
   if (!SendBytes(socket, std::string(reinterpret_cast<char*>(&reply), sizeof reply)) || status != PB_OK) return;
   if (!SendBytes(socket, FileHeader())) return;
+  if (shape.endless) return SendEndlessly(socket);
   const std::vector<std::string> pieces = StreamPieces(shape);
-  for (int i = 0; i < static_cast<int>(pieces.size()) && !stop_;) {
+  bool cut = false;
+  for (int i = 0; i < static_cast<int>(pieces.size()) && !stop_ && !cut;) {
     const int seek = stream->seekTo.exchange(-1);
     if (seek >= 0) i = seek;
     stream->nextFrame = i;
@@ -349,17 +373,33 @@ void FakeNvr::ServeStream(SOCKET socket, uint32_t command, int connection) {
         const uint32_t tooLong = PB_FRAME_PAYLOAD_MAX + 1;
         std::memcpy(&broken[4], &tooLong, 4);
       }
-      SendBytes(socket, broken.substr(0, broken.size() / 2));
-      return;
+      if (fault != StreamFault::kCloseAtFrameEnd) SendBytes(socket, broken.substr(0, broken.size() / 2));
+      if (fault == StreamFault::kResetMidFrame) {
+        // A close with nothing to linger for sends a reset instead of the end of the stream.
+        linger abort{1, 0};
+        setsockopt(socket, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abort), sizeof abort);
+        return;
+      }
+      if (fault != StreamFault::kStallMidFrame) break;
+      cut = true;
+      continue;
     }
     if (!SendBytes(socket, pieces[static_cast<size_t>(i)])) return;
     ++i;
     if (pauseMs > 0) Sleep(static_cast<DWORD>(pauseMs));
   }
-  // A clean end: the receiver sees the connection close after the last frame.
-  shutdown(socket, SD_SEND);
+  // A stalled stream keeps its connection open and sends nothing more; the others end cleanly:
+  // the receiver sees the connection close.
+  if (!cut) shutdown(socket, SD_SEND);
   char drain[256];
   while (!stop_ && recv(socket, drain, sizeof drain, 0) > 0) {
+  }
+}
+
+void FakeNvr::SendEndlessly(SOCKET socket) {
+  const std::string payload = Payload(0, 65536);
+  for (uint32_t i = 0; !stop_; ++i) {
+    if (!SendBytes(socket, FrameRecord(PB_MAGIC_VIDEO, i * kFrameSpacingMs, 0, payload))) return;
   }
 }
 

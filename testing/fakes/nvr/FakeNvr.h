@@ -19,8 +19,9 @@ namespace fakes {
 // An NVR's playback server on 127.0.0.1 at a free port: it checks an account, answers device
 // lists and record queries with canned entries, streams a made-up recording ("HXVS" header,
 // then video and audio frames 40 ms apart) for every play or download, honours seeks, and keeps
-// every byte each connection sent. Faults on demand: refused logins, error statuses, streams
-// that break off or carry a frame longer than any stream may.
+// every byte each connection sent. Faults on demand: refused logins, error statuses, replies held
+// back, streams that are cut, reset or stall in the middle of a frame, end early on a frame's end,
+// carry a frame longer than any stream may, or never end.
 class FakeNvr {
  public:
   struct Request {
@@ -32,8 +33,17 @@ class FakeNvr {
     int videoFrames = 50;     // 40 ms apart, from time 0
     int audioEvery = 5;       // an audio frame after every n-th video frame (0: none)
     bool otherRecord = true;  // a record of another magic in the middle
+    // Video frames of 64 KiB, 40 ms apart, for ever, as fast as the connection takes them.
+    bool endless = false;
   };
-  enum class StreamFault { kNone, kBreakOff, kOversizedFrame };
+  enum class StreamFault {
+    kNone,
+    kCloseMidFrame,   // half of a frame, then a clean close
+    kResetMidFrame,   // half of a frame, then a reset
+    kStallMidFrame,   // half of a frame, then nothing more until the client closes
+    kCloseAtFrameEnd, // a clean close right after a whole frame, long before the stream's end
+    kOversizedFrame,  // half of a frame whose length is beyond any stream's, then a clean close
+  };
 
   FakeNvr();
   ~FakeNvr();
@@ -53,10 +63,15 @@ class FakeNvr {
   void SetStreamFault(StreamFault fault, int afterFrames);
   // Pause between frames sent (0: as fast as the connection takes them).
   void SetFramePauseMs(int ms);
+  // While held, logins and stream opens get no reply (the connection stays open).
+  void HoldReplies(bool hold);
 
-  static RecordFileEntry MakeRecord(const std::string& path, uint32_t type, uint32_t hour);
+  // A record entry whose size is StreamFileSize().
+  RecordFileEntry MakeRecord(const std::string& path, uint32_t type, uint32_t hour) const;
   // The whole stream a play or download sends when nothing interrupts it.
   std::string StreamBytes() const;
+  // The size of the ".264" file such a stream comes from: its frames and the index trailer.
+  uint32_t StreamFileSize() const;
   // Offsets in StreamBytes() where each video frame's header begins.
   std::vector<size_t> VideoFrameOffsets() const;
 
@@ -81,6 +96,9 @@ class FakeNvr {
   bool ReadExact(SOCKET socket, int connection, void* data, size_t length);
   void ServeControl(SOCKET socket, int connection, const std::string& loginPayload);
   void ServeStream(SOCKET socket, uint32_t command, int connection);
+  void SendEndlessly(SOCKET socket);
+  // Waits while replies are held; false when the fake stops meanwhile.
+  bool WaitForReplies();
   void Record(int connection, const PlaybackPacketHeader& header, const std::string& payload);
   void Note(int connection, const char* data, size_t length);
 
@@ -101,6 +119,7 @@ class FakeNvr {
   StreamFault fault_ = StreamFault::kNone;
   int faultAfter_ = 0;
   int pauseMs_ = 0;
+  bool holdReplies_ = false;
   std::vector<Request> requests_;
   std::map<int, std::string> received_;
   std::map<uint32_t, std::shared_ptr<Stream>> streams_;
