@@ -1,20 +1,13 @@
 #include "OwnThread.h"
 
+#include "StartThread.h"
+
 namespace wvthread {
 
 bool OwnThread::Start(std::function<void()> body) {
   Join(INFINITE);
-  auto* owned = new std::function<void()>(std::move(body));
-  thread_ = CreateThread(nullptr, 0, &OwnThread::Main, owned, 0, &id_);
-  if (!thread_) delete owned;
+  thread_ = StartThread(std::move(body), &id_);
   return thread_ != nullptr;
-}
-
-DWORD WINAPI OwnThread::Main(void* body) {
-  auto* owned = static_cast<std::function<void()>*>(body);
-  (*owned)();
-  delete owned;
-  return 0;
 }
 
 bool OwnThread::Join(DWORD milliseconds) {

@@ -22,8 +22,6 @@ class OwnThread {
   bool Join(DWORD milliseconds);
 
  private:
-  static DWORD WINAPI Main(void* body);
-
   HANDLE thread_ = nullptr;
   DWORD id_ = 0;
 };

@@ -4,16 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "LibraryLog.h"
+#include "ThreadEnd.h"
 
 namespace replaycall {
 
 namespace {
 constexpr long kLoginReplyWaitMs = 10000;
-// A list callback that has not returned after this long is left running (its caller hears).
-constexpr DWORD kCallbackWaitMs = 3000;
-// The reader, woken by the socket's shutdown, ends within one poll step; this is the bound.
-constexpr DWORD kReaderJoinMs = 3000;
 // A command the server reads and ignores: it only keeps the session.
 constexpr uint32_t kKeepaliveCommand = 2;
 // Lists reach their callback in pieces of at most this many entries.
@@ -60,18 +56,7 @@ int ControlSession::Login(const sockaddr_in& peer, const char* user, const char*
 int ControlSession::End() {
   stop_ = true;
   socket_.Shutdown();
-  if (!gate_.Shut(kCallbackWaitMs)) {
-    LogLine("login %u: its reader was still inside a callback after %lu ms; it is left to end on its own", id_,
-            kCallbackWaitMs);
-    reader_.Join(0);
-    return RC_ERR_WAIT;
-  }
-  if (reader_.IsCurrent()) {
-    reader_.Join(0);  // a callback ends its own login: the reader is let go, not waited for
-  } else if (!reader_.Join(kReaderJoinMs)) {
-    LogLine("login %u: its reader did not end within %lu ms; it is left to end on its own", id_, kReaderJoinMs);
-  }
-  return RC_OK;
+  return EndThread(gate_, reader_, "login", id_);
 }
 
 void ControlSession::SetDeviceListCallback(ReplaycallListCallBack callback, void* user) {

@@ -2,17 +2,13 @@
 
 #include <cstring>
 
-#include "LibraryLog.h"
 #include "StreamFraming.h"
+#include "ThreadEnd.h"
 
 namespace replaycall {
 
 namespace {
 constexpr long kOpenReplyWaitMs = 10000;
-// A callback that has not returned after this long is left running (its caller hears of it).
-constexpr DWORD kCallbackWaitMs = 3000;
-// The thread, woken by the socket's shutdown, ends within one poll step; this is the bound.
-constexpr DWORD kThreadJoinMs = 3000;
 constexpr uint32_t kLargestGapMs = 3000;
 constexpr size_t kDownloadPiece = 65536;
 
@@ -103,18 +99,7 @@ void StreamSession::Stop() {
 
 int StreamSession::Close() {
   Stop();
-  if (!gate_.Shut(kCallbackWaitMs)) {
-    LogLine("stream %u: its thread was still inside a callback after %lu ms; it is left to end on its own", id_,
-            kCallbackWaitMs);
-    thread_.Join(0);
-    return RC_ERR_WAIT;
-  }
-  if (thread_.IsCurrent()) {
-    thread_.Join(0);  // a callback closes its own stream: its thread is let go, not waited for
-  } else if (!thread_.Join(kThreadJoinMs)) {
-    LogLine("stream %u: its thread did not end within %lu ms; it is left to end on its own", id_, kThreadJoinMs);
-  }
-  return RC_OK;
+  return EndThread(gate_, thread_, "stream", id_);
 }
 
 void StreamSession::Counts(int* video, int* audioPlayed, int* audioDropped) const {

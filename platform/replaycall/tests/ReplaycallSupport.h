@@ -41,5 +41,16 @@ class LibraryScope {
   ~LibraryScope() { Replaycall_Cleanup(); }
 };
 
+// The read time-out of the streams and logins opened while it lives, through its seam.
+class ReadTimeout {
+ public:
+  explicit ReadTimeout(const char* milliseconds) {
+    SetEnvironmentVariableA("WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS", milliseconds);
+  }
+  ~ReadTimeout() { SetEnvironmentVariableA("WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS", nullptr); }
+  ReadTimeout(const ReadTimeout&) = delete;
+  ReadTimeout& operator=(const ReadTimeout&) = delete;
+};
+
 // Replaycall's call journal, one call a line.
 std::string Journal();

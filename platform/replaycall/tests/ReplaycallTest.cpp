@@ -53,15 +53,6 @@ class ReplaycallTest : public ::testing::Test {
   uint32_t login = 0;
 };
 
-// The read time-out of the streams and logins opened while it lives.
-class ReadTimeout {
- public:
-  explicit ReadTimeout(const char* milliseconds) {
-    SetEnvironmentVariableA("WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS", milliseconds);
-  }
-  ~ReadTimeout() { SetEnvironmentVariableA("WARDVUE_SEAM_REPLAYCALL_READ_TIMEOUT_MS", nullptr); }
-};
-
 // Callbacks that stay inside until the test lets them go.
 struct HeldCallback {
   HeldCallback() = default;
