@@ -10,7 +10,9 @@ TEST_F(ReelnestDialog, QueryWithoutLoginSaysSoAndALoginShowsStatusAndDevices) {
   Click(IDC_QUERY);
   EXPECT_NE(Boxes().find("connect failed!"), std::string::npos);
 
-  EXPECT_FALSE(dialog->Login("127.0.0.1", nvr.Port(), "admin", "wrong"));
+  ASSERT_TRUE(dialog->Login("127.0.0.1", nvr.Port(), "admin", "wrong"));
+  ASSERT_TRUE(WaitFor([&] { return !dialog->IsLoggingIn(); }, kWaitMs));
+  EXPECT_FALSE(dialog->IsLoggedIn());
   EXPECT_EQ(testing_support::GetText(Item(IDC_LOGIN_STATUS)), "");
   LogIn();
   EXPECT_EQ(testing_support::GetText(Item(IDC_LOGIN_STATUS)), "Logged in:127.0.0.1");
@@ -48,9 +50,7 @@ TEST_F(ReelnestDialog, PlayWithoutSelectedRowSaysNoFilesAndAPlaybackEndsWithAnId
   Click(IDC_PLAY);
   EXPECT_NE(Boxes().find("No video files!"), std::string::npos);
   QueryDay();
-  SelectRecordRow(0);
-  Click(IDC_PLAY);
-  ASSERT_NE(dialog->PlayHandle(0), 0u);
+  PlayRow(0);
   EXPECT_EQ(dialog->Window(0).m_state, 2);
   EXPECT_EQ(testing_support::GetText(Item(IDC_WINDOW_LABEL)), "M:/MediaRecord/d/N64.264");
   ASSERT_TRUE(WaitFor([&] { return dialog->PlayHandle(0) == 0; }, kWaitMs));
@@ -62,9 +62,7 @@ TEST_F(ReelnestDialog, SpeedButtonsSendTheirRateCodesOnlyWhenTheyChange) {
   nvr.SetFramePauseMs(100);
   LogIn();
   QueryDay();
-  SelectRecordRow(0);
-  Click(IDC_PLAY);
-  ASSERT_NE(dialog->PlayHandle(0), 0u);
+  PlayRow(0);
   const std::string handle = std::to_string(dialog->PlayHandle(0));
   Replaycall_TestClearJournal();
   for (int i = 0; i < 3; ++i) Click(IDC_FASTER);
@@ -91,14 +89,9 @@ TEST_F(ReelnestDialog, SnapshotGoesToTheSnapFolderAndNamesItsFile) {
   nvr.SetFramePauseMs(100);
   LogIn();
   QueryDay();
-  SelectRecordRow(0);
-  Click(IDC_PLAY);
-  uint32_t handle = dialog->PlayHandle(0);
-  ASSERT_TRUE(WaitFor([&] {
-    int video = 0;
-    Replaycall_TestFrameCounts(handle, &video, nullptr, nullptr);
-    return video > 0;
-  }, kWaitMs));
+  PlayRow(0);
+  const uint32_t handle = dialog->PlayHandle(0);
+  ASSERT_TRUE(WaitFor([&] { return VideoFrames(handle) > 0; }, kWaitMs));
   Click(IDC_SNAPSHOT);
   const std::string shown = Boxes();
   const std::string folder = program.Path() + "Snap\\PIC_";
@@ -114,16 +107,16 @@ TEST_F(ReelnestDialog, DownloadWritesTheStreamAndAFileThatCannotBeMadeLeavesNoth
   QueryDay();
   SelectRecordRow(0);
   const std::string target = work.File("saved.h264");
-  const std::string nowhere = work.File("missing\\saved.h264");
-  SetEnvironmentVariableA("WARDVUE_SEAM_FILE_DIALOG", (target + "|" + nowhere).c_str());
-  Click(IDC_DOWNLOAD);
-  ASSERT_TRUE(WaitFor([&] { return dialog->DownloadHandle(0) == 0; }, kWaitMs));
+  DownloadTo(target);
+  EXPECT_EQ(DownloadOutcome(), "Download complete: " + target);
   EXPECT_EQ(testing_support::ReadFileBytes(target), nvr.StreamBytes());
+  EXPECT_EQ(GetFileAttributesA((target + ".partial").c_str()), INVALID_FILE_ATTRIBUTES);
 
-  Click(IDC_DOWNLOAD);
+  const std::string nowhere = work.File("missing\\saved.h264");
+  DownloadTo(nowhere);
   EXPECT_NE(Boxes().find("Cannot create the file!"), std::string::npos);
   EXPECT_EQ(GetFileAttributesA(nowhere.c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(dialog->DownloadHandle(0), 0u);
+  EXPECT_FALSE(dialog->IsDownloading(0));
 }
 
 TEST_F(ReelnestDialog, TextsComeFromTheLanguageFile) {
@@ -228,10 +221,8 @@ TEST_F(ReelnestDialog, AStateOfAPlaybackTheWindowNoLongerShowsIsIgnored) {
   nvr.SetFramePauseMs(100);
   LogIn();
   QueryDay();
-  SelectRecordRow(0);
-  Click(IDC_PLAY);
+  PlayRow(0);
   const uint32_t handle = dialog->PlayHandle(0);
-  ASSERT_NE(handle, 0u);
   dialog->SendMessage(UM_PLAY_STATE, 0, static_cast<LPARAM>(handle + 1));
   dialog->SendMessage(UM_PLAY_STATE, 7, static_cast<LPARAM>(handle));
   EXPECT_EQ(dialog->PlayHandle(0), handle);
@@ -329,4 +320,54 @@ TEST_F(ReelnestDialog, WithoutACaptionTextTheCaptionStaysEmptyAndResourceTextsSt
   EXPECT_EQ(testing_support::GetText(dialog->GetSafeHwnd()), "");
   EXPECT_EQ(testing_support::GetText(Item(IDC_QUERY)), "Suchen");
   EXPECT_EQ(testing_support::GetText(Item(IDC_SET_NETWORK)), "#0012");
+}
+
+TEST_F(ReelnestDialog, PlayByTimeStepAndSoundReachThePlayback) {
+  FakeNvr::StreamShape longer;
+  longer.videoFrames = 500;  // 20 s at the frames' own pace
+  nvr.SetStreamShape(longer);
+  LogIn();
+  QueryDay();
+  SetByTime(true);
+  ASSERT_EQ(RowText(IDC_RECORD_LIST, 1, 1), "127.0.0.1:9000-C2");
+  PlayRow(1);
+  const uint32_t handle = dialog->PlayHandle(0);
+  EXPECT_EQ(testing_support::GetText(Item(IDC_WINDOW_LABEL)), "Device:127.0.0.1:9000-C2");
+  FakeNvr::Request open{};
+  for (const FakeNvr::Request& request : nvr.Requests()) {
+    if (request.header.command == PB_CMD_PLAY) open = request;
+  }
+  EXPECT_EQ(open.header.argument, static_cast<uint32_t>(PB_OPEN_BY_TIME));
+  ASSERT_EQ(open.payload.size(), sizeof(RecordQuery));
+  RecordQuery query;
+  std::memcpy(&query, open.payload.data(), sizeof query);
+  EXPECT_EQ(query.deviceIndex, 2);
+  EXPECT_STREQ(query.deviceName, "127.0.0.1:9000-C2");
+  EXPECT_EQ(query.year * 10000 + query.month * 100 + query.day, 20130731);
+  EXPECT_EQ(query.windowStart, 0);
+  EXPECT_EQ(query.windowEnd, 86399);
+
+  // Step pauses: each press shows exactly one frame more.
+  Click(IDC_STEP);
+  ASSERT_TRUE(WaitFor([&] { return VideoFrames(handle) > 0; }, kWaitMs));
+  Sleep(300);
+  const int paused = VideoFrames(handle);
+  Click(IDC_STEP);
+  ASSERT_TRUE(WaitFor([&] { return VideoFrames(handle) == paused + 1; }, kWaitMs));
+  Sleep(300);
+  EXPECT_EQ(VideoFrames(handle), paused + 1);
+
+  // Sound: the first press turns it on (the window starts muted), and the sound of the frames
+  // stepped through then is played; the second turns it off again.
+  EXPECT_EQ(AudioPlayed(handle), 0);
+  Click(IDC_SOUND);
+  EXPECT_EQ(testing_support::GetText(Item(IDC_SOUND)), "Sound on");
+  for (int i = 0; i < 6; ++i) Click(IDC_STEP);
+  ASSERT_TRUE(WaitFor([&] { return VideoFrames(handle) == paused + 7; }, kWaitMs));
+  EXPECT_GE(AudioPlayed(handle), 1);
+  Click(IDC_SOUND);
+  EXPECT_EQ(testing_support::GetText(Item(IDC_SOUND)), "Sound off");
+  const std::string id = std::to_string(handle);
+  EXPECT_EQ(CallsOf(Journal(), "Replaycall_SetMute"),
+            (std::vector<std::string>{"Replaycall_SetMute(" + id + ",0,0)", "Replaycall_SetMute(" + id + ",0,1)"}));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "QueryBytes.h"
+#include "logic/DownloadSize.h"
 #include "logic/RecordQueryForm.h"
 #include "logic/SpeedLevel.h"
 #include "logic/WebAddress.h"
@@ -96,4 +97,26 @@ TEST(LocalAddressSlotsTest, AtMostTenAddressesEachCutToFifteenCharacters) {
   EXPECT_STREQ(slots[0], "10.0.0.0");
   EXPECT_EQ(std::string(slots[1]), std::string(15, '7'));
   EXPECT_STREQ(slots[9], "10.0.0.9");
+}
+
+TEST(DownloadSizeTest, AStreamFileBringsAtLeastItsFramesOthersAnything) {
+  struct Case {
+    const char* path;
+    uint32_t size;
+    uint64_t least;
+  };
+  const Case cases[] = {
+      {"M:/MediaRecord/d/N1.264", 1000000, 1000000 - PB_TRAILER_BYTES},
+      {"M:/MediaRecord/d/N1.264", PB_TRAILER_BYTES, 0},
+      {"M:/MediaRecord/d/N1.264", 12, 0},
+      {"M:/MediaRecord/d/N1.264", 0xFFFFFFFFu, 0xFFFFFFFFull - PB_TRAILER_BYTES},
+      {"M:/MediaRecord/d/N1.AVI", 1000000, 0},
+      {"M:/MediaRecord/d/N1.264.avi", 1000000, 0},
+  };
+  for (const Case& c : cases) {
+    RecordFileEntry record{};
+    std::strncpy(record.path, c.path, sizeof record.path - 1);
+    record.size = c.size;
+    EXPECT_EQ(LeastStreamBytes(record), c.least) << c.path << " " << c.size;
+  }
 }

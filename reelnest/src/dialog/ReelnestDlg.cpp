@@ -2,6 +2,7 @@
 // they are given and post it to the dialog: every control is touched on its own thread only.
 #include "dialog/ReelnestDlg.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "ReelnestIds.h"
@@ -17,10 +18,9 @@ std::vector<Entry>* CopyEntries(const void* entries, uint32_t length) {
   return copy;
 }
 
-struct DownloadPiece {
-  uint32_t handle;
-  std::string bytes;  // empty: the download ended
-};
+// The longest the dialog's end waits for its background calls (a login may take 15 s): what
+// still runs then uses nothing of the dialog and ends on its own.
+constexpr DWORD kCallsEndWaitMs = 2000;
 
 }  // namespace
 
@@ -60,8 +60,11 @@ BEGIN_MESSAGE_MAP(CReelnestDlg, CDialog)
   ON_MESSAGE(UM_PLAY_STATE, &CReelnestDlg::OnPlayState)
   ON_MESSAGE(UM_DEVICE_LIST, &CReelnestDlg::OnDeviceList)
   ON_MESSAGE(UM_RECORD_LIST, &CReelnestDlg::OnRecordList)
-  ON_MESSAGE(UM_DOWNLOAD_DATA, &CReelnestDlg::OnDownloadData)
+  ON_MESSAGE(UM_DOWNLOAD_ENDED, &CReelnestDlg::OnDownloadEnded)
   ON_MESSAGE(UM_SEARCH_RESULT, &CReelnestDlg::OnSearchResult)
+  ON_MESSAGE(UM_LOGIN_DONE, &CReelnestDlg::OnLoginDone)
+  ON_MESSAGE(UM_PLAY_OPENED, &CReelnestDlg::OnPlayOpened)
+  ON_MESSAGE(UM_DOWNLOAD_OPENED, &CReelnestDlg::OnDownloadOpened)
 END_MESSAGE_MAP()
 
 CReelnestDlg::CReelnestDlg(const CReelLang& lang, CWnd* parent) : CDialog(IDD_REELNEST, parent), m_lang(lang) {
@@ -69,10 +72,24 @@ CReelnestDlg::CReelnestDlg(const CReelLang& lang, CWnd* parent) : CDialog(IDD_RE
   m_icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_REELNEST_ICON) : nullptr;
 }
 
-CReelnestDlg::~CReelnestDlg() { Replaycall_Cleanup(); }
+CReelnestDlg::~CReelnestDlg() {
+  // Calls still under way use only copies and post to a window that is gone by now.
+  m_calls.WaitAll(kCallsEndWaitMs);
+  NoteReplaycallEnd(Replaycall_Cleanup());
+  if (m_target->stillReached) {
+    std::fprintf(stderr, "Reelnest: a callback of Replaycall may still run; what it reaches is left behind\n");
+  } else {
+    delete m_target;
+  }
+}
+
+void CReelnestDlg::NoteReplaycallEnd(int result) {
+  if (result == RC_ERR_WAIT) m_target->stillReached = true;
+}
 
 BOOL CReelnestDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  m_target->window = GetSafeHwnd();
   if (m_icon) {
     SetIcon(m_icon, TRUE);
     SetIcon(m_icon, FALSE);
@@ -137,61 +154,63 @@ void CReelnestDlg::OnShowWindow(BOOL show, UINT status) {
 void CReelnestDlg::OnCancel() { CDialog::OnCancel(); }
 
 void CReelnestDlg::OnDestroy() {
-  // Everything the libraries still do for the dialog ends before its windows go.
-  for (int i = 0; i < kWindows; ++i) {
-    EndDownload(i, nullptr);
-    const uint32_t handle = m_play[i].handle.exchange(0);
-    if (handle) {
-      Replaycall_Stop(handle);
-      Replaycall_Close(handle);
-    }
-  }
-  if (m_loginHandle) Replaycall_Logout(m_loginHandle);
-  m_loginHandle = 0;
-  m_loggedIn = FALSE;
+  // Everything the libraries still do for the dialog ends before its windows go; results of
+  // calls still under way find no window.
+  EndLoginWork(FALSE);
+  LogOut();
+  m_loginTicket = 0;
   CloseScoutkit();
   CDialog::OnDestroy();
 }
 
 void CReelnestDlg::Message(const char* text) { MessageBox(text, "", MB_OK); }
 
+// Replaycall's callbacks reach the dialog's callback target, never the dialog itself.
 int __stdcall CReelnestDlg::DevListCallBack(uint32_t, const void* entries, uint32_t length, void* user) {
-  auto* dialog = static_cast<CReelnestDlg*>(user);
-  if (!dialog) return -1;
+  auto* target = static_cast<CallbackTarget*>(user);
+  if (!target) return -1;
   std::printf("DevList Callback: dev count=%u u32Len=%u pUserData=%p\n", length / 36, length, user);
   auto* copy = CopyEntries<PlaybackDeviceEntry>(entries, length);
-  if (!::PostMessageW(dialog->GetSafeHwnd(), UM_DEVICE_LIST, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
+  if (!::PostMessageW(target->window, UM_DEVICE_LIST, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
   return 0;
 }
 
 int __stdcall CReelnestDlg::RecListCallBack(uint32_t, const void* entries, uint32_t length, void* user) {
-  auto* dialog = static_cast<CReelnestDlg*>(user);
-  if (!dialog) return -1;
+  auto* target = static_cast<CallbackTarget*>(user);
+  if (!target) return -1;
   std::printf("RecList Callback: rec count=%u pUserData=%p\n", length / 188, user);
   auto* copy = CopyEntries<RecordFileEntry>(entries, length);
-  if (!::PostMessageW(dialog->GetSafeHwnd(), UM_RECORD_LIST, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
+  if (!::PostMessageW(target->window, UM_RECORD_LIST, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
   return 0;
 }
 
 int __stdcall CReelnestDlg::PlayStateCallBack(uint32_t handle, int state, void* user) {
-  auto* dialog = static_cast<CReelnestDlg*>(user);
-  if (!dialog) return -1;
+  auto* target = static_cast<CallbackTarget*>(user);
+  if (!target) return -1;
   if (state != RC_STATE_FAILED && state != RC_STATE_ENDED) return 0;
   if (state == RC_STATE_ENDED) std::printf("playhandle=%u: play end.\n", handle);
   for (int i = 0; i < kWindows; ++i) {
-    if (dialog->m_play[i].handle == handle) {
-      ::PostMessageW(dialog->GetSafeHwnd(), UM_PLAY_STATE, static_cast<WPARAM>(i), static_cast<LPARAM>(handle));
+    if (target->playHandles[i] == handle) {
+      ::PostMessageW(target->window, UM_PLAY_STATE, static_cast<WPARAM>(i), static_cast<LPARAM>(handle));
       break;
     }
   }
   return 0;
 }
 
+// A download's callbacks reach its job, which writes on Replaycall's thread.
 int __stdcall CReelnestDlg::DownloadCallBack(uint32_t handle, const void* data, uint32_t length, void* user) {
-  auto* dialog = static_cast<CReelnestDlg*>(user);
-  if (!dialog) return -1;
-  auto* piece = new DownloadPiece{handle, std::string(static_cast<const char*>(data), length)};
-  if (!::PostMessageW(dialog->GetSafeHwnd(), UM_DOWNLOAD_DATA, 0, reinterpret_cast<LPARAM>(piece))) delete piece;
+  auto* job = static_cast<DownloadJob*>(user);
+  if (!job) return -1;
+  if (length == 0) std::printf("u32Handle=%u Download end.\n", handle);
+  job->Take(data, length);
+  return 0;
+}
+
+int __stdcall CReelnestDlg::DownloadStateCallBack(uint32_t, int state, void* user) {
+  auto* job = static_cast<DownloadJob*>(user);
+  if (!job) return -1;
+  job->SetState(state);
   return 0;
 }
 
@@ -200,25 +219,5 @@ int __stdcall CReelnestDlg::ScoutResultCallBack(int, int size, ScoutDeviceRecord
   if (!dialog || !record || size < static_cast<int>(sizeof(ScoutDeviceRecord))) return 0;
   auto* copy = new ScoutDeviceRecord(*record);
   if (!::PostMessageW(dialog->GetSafeHwnd(), UM_SEARCH_RESULT, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
-  return 0;
-}
-
-LRESULT CReelnestDlg::OnDownloadData(WPARAM, LPARAM data) {
-  std::unique_ptr<DownloadPiece> piece(reinterpret_cast<DownloadPiece*>(data));
-  for (int i = 0; i < kWindows; ++i) {
-    DownloadSlot& slot = m_downloads[i];
-    if (!slot.handle || slot.handle != piece->handle) continue;
-    if (piece->bytes.empty()) {
-      std::printf("u32Handle=%u Download end.\n", piece->handle);
-      EndDownload(i, nullptr);
-      return 0;
-    }
-    DWORD written = 0;
-    if (!::WriteFile(slot.file, piece->bytes.data(), static_cast<DWORD>(piece->bytes.size()), &written, nullptr) ||
-        written != piece->bytes.size()) {
-      EndDownload(i, "Download failed!");
-    }
-    return 0;
-  }
   return 0;
 }

@@ -11,6 +11,9 @@
 #include "Replaycall.h"
 #include "Scoutkit.h"
 #include "app/ReelLang.h"
+#include "dialog/BackgroundCalls.h"
+#include "dialog/CallbackTarget.h"
+#include "download/DownloadJob.h"
 #include "controls/CColorStatic.h"
 #include "controls/CRoundButton.h"
 #include "logic/SpeedLevel.h"
@@ -21,8 +24,13 @@ constexpr UINT UM_PLAY_STATE = 4025;
 // Posted by the other callbacks with a copy of what they gave (the message owns it).
 constexpr UINT UM_DEVICE_LIST = WM_APP + 101;
 constexpr UINT UM_RECORD_LIST = WM_APP + 102;
-constexpr UINT UM_DOWNLOAD_DATA = WM_APP + 103;
+// Posted by a download's job when its stream ended or a write failed: window index, ticket.
+constexpr UINT UM_DOWNLOAD_ENDED = WM_APP + 103;
 constexpr UINT UM_SEARCH_RESULT = WM_APP + 104;
+// Posted by the background calls with their result (the message owns it).
+constexpr UINT UM_LOGIN_DONE = WM_APP + 105;
+constexpr UINT UM_PLAY_OPENED = WM_APP + 106;
+constexpr UINT UM_DOWNLOAD_OPENED = WM_APP + 107;
 
 class CReelnestDlg : public CDialog {
  public:
@@ -31,7 +39,8 @@ class CReelnestDlg : public CDialog {
   CReelnestDlg(const CReelLang& lang, CWnd* parent = nullptr);
   ~CReelnestDlg() override;
 
-  // Login, lists and playback.
+  // Login, lists and playback. Login ends what the previous login held and starts the new one
+  // on a thread of its own; its result arrives later (FALSE: it could not start).
   BOOL Login(const char* address, unsigned short port, const char* user, const char* password);
   void ListDevices();
   void QueryRecords();
@@ -60,11 +69,14 @@ class CReelnestDlg : public CDialog {
   // What tests and the callbacks look at.
   uint32_t LoginHandle() const { return m_loginHandle; }
   BOOL IsLoggedIn() const { return m_loggedIn; }
+  BOOL IsLoggingIn() const { return m_loginTicket != 0; }
   int CurrentWindow() const { return m_currentWindow; }
   int ViewMode() const { return m_viewMode; }
   BOOL IsFullScreen() const { return m_fullScreen; }
-  uint32_t PlayHandle(int index) const { return m_play[index].handle; }
+  uint32_t PlayHandle(int index) const { return m_target->playHandles[index]; }
+  BOOL IsOpening(int index) const { return m_play[index].openTicket != 0; }
   uint32_t DownloadHandle(int index) const { return m_downloads[index].handle; }
+  BOOL IsDownloading(int index) const { return m_downloads[index].job != nullptr; }
   CColorStatic& Window(int index) { return m_windows[index]; }
   const std::vector<RecordFileEntry>& Records() const { return m_records; }
   int SpeedLevelNow() const { return m_speed.Level(); }
@@ -110,28 +122,41 @@ class CReelnestDlg : public CDialog {
   LRESULT OnPlayState(WPARAM index, LPARAM handle);
   LRESULT OnDeviceList(WPARAM, LPARAM entries);
   LRESULT OnRecordList(WPARAM, LPARAM entries);
-  LRESULT OnDownloadData(WPARAM, LPARAM data);
+  LRESULT OnDownloadEnded(WPARAM index, LPARAM ticket);
   LRESULT OnSearchResult(WPARAM, LPARAM record);
+  LRESULT OnLoginDone(WPARAM, LPARAM result);
+  LRESULT OnPlayOpened(WPARAM, LPARAM result);
+  LRESULT OnDownloadOpened(WPARAM, LPARAM result);
   DECLARE_MESSAGE_MAP()
 
  private:
   struct PlayWindow {
-    std::atomic<uint32_t> handle{0};
     BOOL stepping = FALSE;
     int lastRate = 0;
     BOOL muted = TRUE;
     int lastPosition = 0;
+    uint32_t openTicket = 0;  // an open under way for the window
   };
   struct DownloadSlot {
-    uint32_t handle = 0;
-    HANDLE file = INVALID_HANDLE_VALUE;
-    CString path;
+    uint32_t ticket = 0;
+    uint32_t handle = 0;  // 0 while the open is under way
+    std::unique_ptr<DownloadJob> job;
+  };
+  // What opening a recording needs, copied for the call's thread.
+  struct OpenRequest {
+    uint32_t login = 0;
+    int mode = RC_OPEN_PLAY;
+    HWND window = nullptr;
+    BOOL byTime = FALSE;
+    std::string path;
+    RecordQuery query{};
   };
 
   static int __stdcall DevListCallBack(uint32_t login, const void* entries, uint32_t length, void* user);
   static int __stdcall RecListCallBack(uint32_t login, const void* entries, uint32_t length, void* user);
   static int __stdcall PlayStateCallBack(uint32_t handle, int state, void* user);
   static int __stdcall DownloadCallBack(uint32_t handle, const void* data, uint32_t length, void* user);
+  static int __stdcall DownloadStateCallBack(uint32_t handle, int state, void* user);
   static int __stdcall ScoutResultCallBack(int kind, int size, ScoutDeviceRecord* record, void* user);
 
   void SetUpFields();
@@ -140,7 +165,16 @@ class CReelnestDlg : public CDialog {
   int FirstSelectedRecordRow() const;
   BOOL TakeSelectedRecord();
   void ResetWindowPlayState(int index);
-  void EndDownload(int index, const char* failure);
+  void FreePlayWindow(int index, BOOL alreadyStopped);
+  // Frees every play window and ends every download (tellOperator: with their messages).
+  void EndLoginWork(BOOL tellOperator);
+  void LogOut();
+  BOOL StartOpen(int index, uint32_t ticket, UINT doneMessage, const OpenRequest& request);
+  // Ends the window's download: closes its handle and settles its file. stopReason: why it
+  // ends before its stream did (null when the stream ended); showMessage: tell the operator.
+  void FinishDownload(int index, const char* stopReason, BOOL showMessage);
+  void NoteReplaycallEnd(int result);
+  void ShowLoginStatus();
   void EnterFullScreen(int index);
   void LeaveFullScreen(int index);
   CRect WindowClientRect(int index);
@@ -154,9 +188,16 @@ class CReelnestDlg : public CDialog {
 
   const CReelLang& m_lang;
   HICON m_icon = nullptr;
+  // Left behind, not freed, when a callback may still reach it.
+  CallbackTarget* m_target = new CallbackTarget;
+  BackgroundCalls m_calls;
+  uint32_t m_nextTicket = 0;
 
   uint32_t m_loginHandle = 0;
   BOOL m_loggedIn = FALSE;
+  uint32_t m_loginTicket = 0;  // a login under way
+  CString m_loginAddress;
+  int m_pendingOpens = 0;
   std::vector<RecordFileEntry> m_records;
   int m_selectedRecord = -1;
   PlayWindow m_play[kWindows];

@@ -2,33 +2,89 @@
 #include <cstring>
 
 #include "ReelnestIds.h"
+#include "dialog/CallResults.h"
 #include "dialog/ReelnestDlg.h"
 #include "logic/RecordQueryForm.h"
 #include "mfc/core/TextEdge.h"
 
 BOOL CReelnestDlg::Login(const char* address, unsigned short port, const char* user, const char* password) {
-  if (m_loginHandle) Replaycall_Logout(m_loginHandle);
-  m_loginHandle = 0;
-  uint32_t handle = 0;
-  if (Replaycall_Login(&handle, address, port, user, password, nullptr) != RC_OK) {
-    m_loggedIn = FALSE;
-    SetDlgItemText(IDC_LOGIN_STATUS, "");
-    return FALSE;
+  // A login, good or bad, ends what the previous one held.
+  EndLoginWork(TRUE);
+  LogOut();
+  const uint32_t ticket = ++m_nextTicket;
+  m_loginTicket = ticket;
+  m_loginAddress = address;
+  ShowLoginStatus();
+  const HWND dialog = GetSafeHwnd();
+  const std::string host = address, account = user;
+  std::string secret = password;
+  const BOOL started = m_calls.Run([=]() mutable {
+    auto result = std::make_unique<LoginResult>(LoginResult{ticket, 0, 0});
+    result->result = Replaycall_Login(&result->handle, host.c_str(), port, account.c_str(), secret.c_str(), nullptr);
+    SecureZeroMemory(&secret[0], secret.size());
+    PostResult(dialog, UM_LOGIN_DONE, std::move(result), [](const LoginResult& r) {
+      if (r.handle) Replaycall_Logout(r.handle);
+    });
+  });
+  SecureZeroMemory(&secret[0], secret.size());
+  if (!started) {
+    m_loginTicket = 0;
+    ShowLoginStatus();
   }
-  m_loginHandle = handle;
+  return started;
+}
+
+LRESULT CReelnestDlg::OnLoginDone(WPARAM, LPARAM data) {
+  std::unique_ptr<LoginResult> result(reinterpret_cast<LoginResult*>(data));
+  // A login the operator has replaced by another since is ended at once.
+  if (result->ticket != m_loginTicket) {
+    if (result->handle) NoteReplaycallEnd(Replaycall_Logout(result->handle));
+    return 0;
+  }
+  m_loginTicket = 0;
+  if (result->result != RC_OK) {
+    m_loggedIn = FALSE;
+    ShowLoginStatus();
+    return 0;
+  }
+  m_loginHandle = result->handle;
   m_loggedIn = TRUE;
   ListDevices();
   SwitchQueryMode();
-  SetDlgItemText(IDC_LOGIN_STATUS, m_lang.GetText("#0033") + address);
-  return TRUE;
+  ShowLoginStatus();
+  return 0;
+}
+
+void CReelnestDlg::ShowLoginStatus() {
+  CString text;
+  if (m_loginTicket) {
+    text = "Connecting to " + m_loginAddress + "...";
+  } else if (m_loggedIn) {
+    text = m_lang.GetText("#0033") + m_loginAddress;
+    if (m_pendingOpens > 0) text += " (connecting...)";
+  }
+  SetDlgItemText(IDC_LOGIN_STATUS, text);
+}
+
+void CReelnestDlg::EndLoginWork(BOOL tellOperator) {
+  for (int i = 0; i < kWindows; ++i) {
+    FreePlayWindow(i, FALSE);
+    FinishDownload(i, "the login it belonged to ended", tellOperator);
+  }
+}
+
+void CReelnestDlg::LogOut() {
+  if (m_loginHandle) NoteReplaycallEnd(Replaycall_Logout(m_loginHandle));
+  m_loginHandle = 0;
+  m_loggedIn = FALSE;
 }
 
 void CReelnestDlg::ListDevices() {
   m_deviceBox.ResetContent();
   if (!m_loginHandle) return;
   Replaycall_SetConnectTimeout(m_loginHandle, 5);
-  Replaycall_SetDevListCallBack(m_loginHandle, &CReelnestDlg::DevListCallBack, this);
-  Replaycall_SetRecListCallBack(m_loginHandle, &CReelnestDlg::RecListCallBack, this);
+  Replaycall_SetDevListCallBack(m_loginHandle, &CReelnestDlg::DevListCallBack, m_target);
+  Replaycall_SetRecListCallBack(m_loginHandle, &CReelnestDlg::RecListCallBack, m_target);
   Replaycall_GetDevList(m_loginHandle);
 }
 
@@ -152,23 +208,23 @@ void CReelnestDlg::PlaySelected(BOOL byTime) {
   CColorStatic* window = NextFreeWindow();
   if (!window) return;
   const int index = m_currentWindow;
-  PlayWindow& play = m_play[index];
-  if (const uint32_t old = play.handle.exchange(0)) {
+  if (const uint32_t old = m_target->playHandles[index].exchange(0)) {
     Replaycall_Close(old);
     ResetWindowPlayState(index);
   }
-  uint32_t handle = 0;
-  int result;
+  OpenRequest request;
+  request.login = m_loginHandle;
+  request.mode = RC_OPEN_PLAY;
+  request.window = window->GetSafeHwnd();
+  request.byTime = byTime;
   if (!byTime) {
     if (m_selectedRecord < 0 || static_cast<size_t>(m_selectedRecord) >= m_records.size()) {
       window->m_state = 0;
       return;
     }
     const RecordFileEntry& record = m_records[static_cast<size_t>(m_selectedRecord)];
-    const std::string path(record.path, strnlen(record.path, sizeof record.path));
-    result = Replaycall_OpenByName(&handle, m_loginHandle, RC_OPEN_PLAY, window->GetSafeHwnd(), path.c_str(),
-                                   static_cast<int>(path.size()));
-    AfxCopyUtf8(window->m_text, sizeof window->m_text, path.c_str());
+    request.path.assign(record.path, strnlen(record.path, sizeof record.path));
+    AfxCopyUtf8(window->m_text, sizeof window->m_text, request.path.c_str());
   } else {
     const int row = m_recordList.GetSelectionMark();
     if (row < 0) {
@@ -179,44 +235,106 @@ void CReelnestDlg::PlaySelected(BOOL byTime) {
     fields.deviceIndex = row + 1;
     fields.deviceName = static_cast<const char*>(m_recordList.GetItemText(row, 1));
     FillQueryFields(fields);
-    const RecordQuery query = MakeRecordQuery(fields);
-    result = Replaycall_OpenByTime(&handle, m_loginHandle, RC_OPEN_PLAY, window->GetSafeHwnd(), &query);
+    request.query = MakeRecordQuery(fields);
     const CString caption = m_lang.GetText("#0032") + ":" + fields.deviceName.c_str();
     AfxCopyUtf8(window->m_text, sizeof window->m_text, caption);
   }
-  if (result != RC_OK) {
+  // The NVR may take its time to answer: the window waits taken while the open runs.
+  const uint32_t ticket = ++m_nextTicket;
+  if (!StartOpen(index, ticket, UM_PLAY_OPENED, request)) {
     window->m_state = 0;
     return;
   }
-  play.handle = handle;
-  Replaycall_SetStateCallBack(handle, &CReelnestDlg::PlayStateCallBack, this);
-  Replaycall_Play(handle);
-  ResetWindowPlayState(index);
+  m_play[index].openTicket = ticket;
   SelectWindow(window);
+}
+
+BOOL CReelnestDlg::StartOpen(int index, uint32_t ticket, UINT doneMessage, const OpenRequest& request) {
+  const HWND dialog = GetSafeHwnd();
+  const BOOL started = m_calls.Run([=] {
+    auto result = std::make_unique<OpenResult>(OpenResult{index, ticket, 0, 0});
+    if (request.byTime) {
+      result->result =
+          Replaycall_OpenByTime(&result->handle, request.login, request.mode, request.window, &request.query);
+    } else {
+      result->result = Replaycall_OpenByName(&result->handle, request.login, request.mode, request.window,
+                                             request.path.c_str(), static_cast<int>(request.path.size()));
+    }
+    PostResult(dialog, doneMessage, std::move(result), [](const OpenResult& r) {
+      if (r.handle) Replaycall_Close(r.handle);
+    });
+  });
+  if (started) {
+    ++m_pendingOpens;
+    ShowLoginStatus();
+  }
+  return started;
+}
+
+LRESULT CReelnestDlg::OnPlayOpened(WPARAM, LPARAM data) {
+  std::unique_ptr<OpenResult> result(reinterpret_cast<OpenResult*>(data));
+  --m_pendingOpens;
+  ShowLoginStatus();
+  const int index = result->window;
+  if (index < 0 || index >= kWindows || m_play[index].openTicket != result->ticket) {
+    // The window was stopped, or the login ended, while the open ran.
+    if (result->handle) Replaycall_Close(result->handle);
+    return 0;
+  }
+  m_play[index].openTicket = 0;
+  CColorStatic& window = m_windows[index];
+  if (result->result != RC_OK) {
+    window.m_state = 0;
+    window.Invalidate();
+    return 0;
+  }
+  const uint32_t handle = result->handle;
+  m_target->playHandles[index] = handle;
+  Replaycall_SetStateCallBack(handle, &CReelnestDlg::PlayStateCallBack, m_target);
+  if (Replaycall_Play(handle) != RC_OK) {
+    // No playback thread: nothing half set up stays.
+    m_target->playHandles[index] = 0;
+    Replaycall_Close(handle);
+    window.m_state = 0;
+    window.Invalidate();
+    return 0;
+  }
+  ResetWindowPlayState(index);
+  if (index == m_currentWindow) SelectWindow(&window);
   SetTimer(6, 1000, nullptr);
+  return 0;
 }
 
 LRESULT CReelnestDlg::OnPlayState(WPARAM index, LPARAM handle) {
   if (index >= static_cast<WPARAM>(kWindows)) return 0;
   // A state of a playback the window no longer shows is old news.
-  if (m_play[index].handle != static_cast<uint32_t>(handle)) return 0;
+  if (m_target->playHandles[index] != static_cast<uint32_t>(handle)) return 0;
   ClosePlayWindow(static_cast<int>(index), TRUE);
   return 0;
 }
 
 void CReelnestDlg::ClosePlayWindow(int index, BOOL alreadyStopped) {
   if (!m_loggedIn || index < 0 || index >= kWindows) return;
-  const uint32_t handle = m_play[index].handle.exchange(0);
+  FreePlayWindow(index, alreadyStopped);
+}
+
+void CReelnestDlg::FreePlayWindow(int index, BOOL alreadyStopped) {
+  const uint32_t handle = m_target->playHandles[index].exchange(0);
   if (handle) {
     if (!alreadyStopped) Replaycall_Stop(handle);
-    Replaycall_Close(handle);
+    NoteReplaycallEnd(Replaycall_Close(handle));
   }
+  // An open still under way finds its window given up and closes what it opened.
+  m_play[index].openTicket = 0;
   m_windows[index].m_state = 0;
   for (CColorStatic& window : m_windows) window.Invalidate();
   ResetWindowPlayState(index);
 }
 
-void CReelnestDlg::OnStop() { ClosePlayWindow(m_currentWindow, FALSE); }
+void CReelnestDlg::OnStop() {
+  ClosePlayWindow(m_currentWindow, FALSE);
+  FinishDownload(m_currentWindow, "stopped by the operator", TRUE);
+}
 
 void CReelnestDlg::OnFaster() {
   const int rate = m_speed.Faster();
@@ -237,14 +355,14 @@ void CReelnestDlg::SetRate(int rate) {
   UpdateData(TRUE);
   PlayWindow& play = m_play[m_currentWindow];
   if (rate == play.lastRate) return;
-  Replaycall_SetRate(play.handle, rate);
+  Replaycall_SetRate(PlayHandle(m_currentWindow), rate);
   play.lastRate = rate;
 }
 
 void CReelnestDlg::OnStep() {
   PlayWindow& play = m_play[m_currentWindow];
   play.stepping = TRUE;
-  Replaycall_OneByOne(play.handle);
+  Replaycall_OneByOne(PlayHandle(m_currentWindow));
 }
 
 CString CReelnestDlg::SnapshotFolder(const CString& programFolder) { return programFolder + "Snap"; }
@@ -258,17 +376,17 @@ void CReelnestDlg::OnSnapshot() {
   std::snprintf(name, sizeof name, "\\PIC_%02d_%02d_%02d_%02d_%02d_%02d.bmp", now.wYear % 100, now.wMonth, now.wDay,
                 now.wHour, now.wMinute, now.wSecond);
   const CString path = folder + name;
-  if (Replaycall_SnapBMP(m_play[m_currentWindow].handle, path) == RC_OK) Message(path);
+  if (Replaycall_SnapBMP(PlayHandle(m_currentWindow), path) == RC_OK) Message(path);
 }
 
 void CReelnestDlg::OnSound() {
   PlayWindow& play = m_play[m_currentWindow];
   if (play.muted) {
-    Replaycall_SetMute(play.handle, 0, 0);
+    Replaycall_SetMute(PlayHandle(m_currentWindow), 0, 0);
     play.muted = FALSE;
     SetDlgItemText(IDC_SOUND, m_lang.GetText("#0022"));
   } else {
-    Replaycall_SetMute(play.handle, 0, 1);
+    Replaycall_SetMute(PlayHandle(m_currentWindow), 0, 1);
     play.muted = TRUE;
     SetDlgItemText(IDC_SOUND, m_lang.GetText("#0034"));
   }
@@ -278,64 +396,9 @@ void CReelnestDlg::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
   if (bar && bar->GetSafeHwnd() == m_position.GetSafeHwnd() && code == TB_THUMBPOSITION) {
     PlayWindow& play = m_play[m_currentWindow];
     play.lastPosition = static_cast<int>(position);
-    Replaycall_SetPlayPos(play.handle, play.lastPosition);
+    Replaycall_SetPlayPos(PlayHandle(m_currentWindow), play.lastPosition);
   }
   CDialog::OnHScroll(code, position, bar);
-}
-
-void CReelnestDlg::OnDownload() {
-  TakeSelectedRecord();
-  Download();
-}
-
-void CReelnestDlg::Download() {
-  if (m_selectedRecord < 0 || static_cast<size_t>(m_selectedRecord) >= m_records.size() ||
-      FirstSelectedRecordRow() < 0) {
-    Message("No video files!");
-    return;
-  }
-  DownloadSlot& slot = m_downloads[m_currentWindow];
-  if (slot.handle) {
-    Message("A download is running in this window!");
-    return;
-  }
-  CFileDialog dialog(FALSE, "h264", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "Record file (*.h264)|*.h264|All file (*.*)|*.*||", this);
-  if (dialog.DoModal() != IDOK) return;
-  const CString path = dialog.GetPathName();
-  std::printf("%s\n", static_cast<const char*>(path));
-  HANDLE file = ::CreateFileW(AfxWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    Message("Cannot create the file!");
-    return;
-  }
-  slot.file = file;
-  slot.path = path;
-  const RecordFileEntry& record = m_records[static_cast<size_t>(m_selectedRecord)];
-  const std::string source(record.path, strnlen(record.path, sizeof record.path));
-  uint32_t handle = 0;
-  if (Replaycall_OpenByName(&handle, m_loginHandle, RC_OPEN_DOWNLOAD, nullptr, source.c_str(),
-                            static_cast<int>(source.size())) != RC_OK) {
-    EndDownload(m_currentWindow, "Download failed!");
-    return;
-  }
-  slot.handle = handle;
-  Replaycall_SetDownLoadCallBack(handle, &CReelnestDlg::DownloadCallBack, this);
-}
-
-void CReelnestDlg::EndDownload(int index, const char* failure) {
-  DownloadSlot& slot = m_downloads[index];
-  if (slot.handle) Replaycall_Close(slot.handle);
-  slot.handle = 0;
-  if (slot.file != INVALID_HANDLE_VALUE) ::CloseHandle(slot.file);
-  slot.file = INVALID_HANDLE_VALUE;
-  // A failed download leaves no file that looks like a recording.
-  if (failure) {
-    ::DeleteFileW(AfxWide(slot.path).c_str());
-    Message(failure);
-  }
-  slot.path.Empty();
 }
 
 void CReelnestDlg::SwitchQueryMode() {

@@ -223,7 +223,7 @@ void CReelnestDlg::OnMove(int x, int y) {
 void CReelnestDlg::OnTimer(UINT_PTR id) {
   switch (id) {
     case 6:
-      if (m_play[m_currentWindow].handle) m_position.SetPos(0);
+      if (PlayHandle(m_currentWindow)) m_position.SetPos(0);
       break;
     case 7:
       RepaintWindows();
