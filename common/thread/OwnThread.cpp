@@ -1,12 +1,12 @@
 #include "OwnThread.h"
 
-#include "StartThread.h"
+#include "thread/ThreadStart.h"
 
 namespace wvthread {
 
 bool OwnThread::Start(std::function<void()> body) {
   Join(INFINITE);
-  thread_ = StartThread(std::move(body), &id_);
+  thread_ = StartThread("library thread", std::move(body), &id_);
   return thread_ != nullptr;
 }
 

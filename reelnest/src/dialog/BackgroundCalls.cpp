@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "thread/StartThread.h"
+#include "thread/ThreadStart.h"
 
 bool BackgroundCalls::Run(std::function<void()> call) {
-  HANDLE thread = wvthread::StartThread(std::move(call));
+  HANDLE thread = wvthread::StartThread("Reelnest call", std::move(call));
   if (!thread) return false;
   threads_.Keep(thread);
   return true;
