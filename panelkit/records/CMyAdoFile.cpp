@@ -23,6 +23,8 @@ struct CMyAdoFile::State {
   // Parked records of the alarm log: the highest number seen per name (0 for keys without one).
   std::map<std::string, int> parkedHighest;
   bool cutShort = false;
+  // The file read held bytes that are no record of this store's (see IsDamaged).
+  bool damaged = false;
   bool changed = false;
   // The work file that holds this store's parked records, while it does.
   std::string parkedCache;
@@ -41,6 +43,46 @@ std::string WorkFileBeside(const char* logPath) {
   const size_t slash = folder.find_last_of('\\');
   folder.erase(slash == std::string::npos ? 0 : slash + 1);
   return folder + "AlarmCache.db";
+}
+
+// Stored records as this system's writers leave them: the value's last two bytes are the line
+// end 0D 0A, and the key is a text of 1 to 20 bytes without control characters. A cut or
+// overwritten file fails this for its broken records.
+bool IsWholeRecord(const std::uint8_t stored[CItemData::kStoredSize]) {
+  if (stored[CItemData::kKeySize + 510] != 0x0D || stored[CItemData::kKeySize + 511] != 0x0A) return false;
+  for (int i = 0; i < CItemData::kKeySize; ++i) {
+    const std::uint8_t byte = static_cast<std::uint8_t>(stored[i] + kRecordShift);
+    if (byte == 0) return i > 0;
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
+// The layout of a record file of length bytes: the records it holds whole after the count
+// (none in the alarm log), and whether any bytes are left over that make no record.
+struct FileLayout {
+  std::uint64_t records = 0;
+  bool leftOver = false;
+};
+
+FileLayout LayoutOf(std::uint64_t length, bool alarmLog) {
+  FileLayout layout;
+  if (length == 0) return layout;
+  const std::uint64_t header = alarmLog ? 0 : 4;
+  if (length < header) {
+    layout.leftOver = true;
+    return layout;
+  }
+  layout.records = (length - header) / CItemData::kStoredSize;
+  layout.leftOver = (length - header) % CItemData::kStoredSize != 0;
+  return layout;
+}
+
+// Reads the next stored record's bytes; throws CFileException at the end of the file.
+void ReadStored(CArchive& archive, std::uint8_t stored[CItemData::kStoredSize]) {
+  if (archive.Read(stored, CItemData::kStoredSize) != CItemData::kStoredSize) {
+    throw CFileException(CFileException::endOfFile);
+  }
 }
 
 std::string NameOfKey(const char* key) {
@@ -117,21 +159,26 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
   }
 
   try {
-    const std::uint64_t length = file.GetLength();
+    const FileLayout layout = LayoutOf(file.GetLength(), alarmLog);
+    if (layout.leftOver) s.damaged = true;
     CArchive archive(&file, CArchive::load);
     // Parked records go out through a buffer of their own (SaveCache's bytes, in one write
     // per 4096 bytes rather than one per record).
     CArchive parked(alarmLog ? &cache : nullptr, CArchive::store);
-    std::uint64_t body = length;
-    if (!alarmLog) {
+    if (!alarmLog && layout.records) {
       std::uint8_t count[4];
-      body = archive.Read(count, sizeof count) == sizeof count ? length - 4 : 0;
+      archive.Read(count, sizeof count);
     }
-    const std::uint64_t n = body / CItemData::kStoredSize;
     int kept = 0;
     CItemData record;
-    for (std::uint64_t i = 0; i < n; ++i) {
-      record.Serialize(archive);
+    std::uint8_t stored[CItemData::kStoredSize];
+    for (std::uint64_t i = 0; i < layout.records; ++i) {
+      ReadStored(archive, stored);
+      if (!IsWholeRecord(stored)) {
+        s.damaged = true;
+        continue;
+      }
+      record.Decode(stored);
       if (alarmLog) {
         if (kept < kMaxAlarmRecordsInMemory && CmpKey(filter, record.Key())) {
           s.records[record.Key()] = record;
@@ -152,7 +199,37 @@ int CMyAdoFile::ReadOutFile(const char* path, const char* filter, int /*handOut*
   } catch (const CFileException&) {
     s.cutShort = true;
   }
+  // Whatever a damaged file still holds beyond its whole records is kept by never writing it.
+  if (s.damaged) s.cutShort = true;
   return s.cutShort ? 0 : 1;
+}
+
+int CMyAdoFile::CheckFile(DB_HMUTEX* locks, const char* path) {
+  if (!path) return kFileMissing;
+  CRecordFileLock lock(locks, path);
+  CFile file;
+  if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kFileMissing : kFileUnreadable;
+  }
+  try {
+    const bool alarmLog = panelkit::RecordFileTypeOf(path) == panelkit::kAlarmLogFile;
+    const FileLayout layout = LayoutOf(file.GetLength(), alarmLog);
+    if (layout.leftOver) return kFileDamaged;
+    CArchive archive(&file, CArchive::load);
+    if (!alarmLog && layout.records) {
+      std::uint8_t count[4];
+      archive.Read(count, sizeof count);
+    }
+    std::uint8_t stored[CItemData::kStoredSize];
+    for (std::uint64_t i = 0; i < layout.records; ++i) {
+      ReadStored(archive, stored);
+      if (!IsWholeRecord(stored)) return kFileDamaged;
+    }
+  } catch (const CFileException&) {
+    return kFileUnreadable;
+  }
+  return kFileWhole;
 }
 
 int CMyAdoFile::SaveToFile(const char* path, CMapStringToOb* extra) {
@@ -426,3 +503,5 @@ void CMyAdoFile::SaveMap(CMapStringToOb* map, CArchive& archive) {
 }
 
 bool CMyAdoFile::IsChanged() const { return m_state->changed; }
+
+bool CMyAdoFile::IsDamaged() const { return m_state->damaged; }

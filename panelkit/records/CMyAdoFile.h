@@ -41,7 +41,9 @@ class PANELKIT_API CMyAdoFile {
 
   // Loads the file's records into the store (a missing file loads none). filter matters only
   // for the alarm log; handOut is accepted for compatibility (handed-out records are always
-  // copies). 1 when the whole file was read, 0 when the read was cut short.
+  // copies). 1 when the whole file was read, 0 when the read was cut short or the file is
+  // damaged (IsDamaged: only its whole records are loaded). Either way the store never
+  // writes that file.
   int ReadOutFile(const char* path, const char* filter, int handOut);
   // Writes the store's records and then extra's to the file; on success both are emptied.
   // 0 when nothing was written: the read was cut short, or the file could not be written.
@@ -100,6 +102,16 @@ class PANELKIT_API CMyAdoFile {
 
   // True when the records in memory differ from what was read.
   bool IsChanged() const;
+  // True when the file read held bytes that are no record: a length that is not the count and
+  // whole records, or a record whose line end or key is broken (a cut or overwritten file).
+  bool IsDamaged() const;
+
+  // What CheckFile finds of a record file.
+  enum : int { kFileMissing = 0, kFileWhole = 1, kFileDamaged = 2, kFileUnreadable = 3 };
+  // Reads the file through under its lock, keeping nothing (nor parking any record of the
+  // alarm log): missing, whole, damaged (as IsDamaged) or unreadable (there, but it could not
+  // be opened or read).
+  static int CheckFile(DB_HMUTEX* locks, const char* path);
 
  private:
   struct State;

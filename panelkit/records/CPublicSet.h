@@ -68,7 +68,8 @@ class PANELKIT_API CPublicSet {
   // record is missing, newValue is not field text, the new key exists, or it does not fit.
   static int UpdateSetValue(const char* key, const char* field, const char* newValue,
                             const char* path, int n);
-  // Writes an empty store: an ordinary file becomes empty; the alarm log stays as it is.
+  // Writes an empty store: an ordinary file becomes empty; the alarm log stays as it is. 0 for
+  // a file the store cannot read whole (CMyAdoFile::CheckFile), which stays as it is.
   static int DeleteAllData(const char* path);
 
   // --- Text helpers -------------------------------------------------------------------------

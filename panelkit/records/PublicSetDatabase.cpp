@@ -95,6 +95,9 @@ int CPublicSet::UpdateSetValue(const char* key, const char* field, const char* n
 int CPublicSet::DeleteAllData(const char* path) {
   if (!m_pdbMutex || !path) return 0;
   CRecordFileLock lock(m_pdbMutex, path);
+  // A file the store cannot read whole is never written over, not even to empty it.
+  const int found = CMyAdoFile::CheckFile(m_pdbMutex, path);
+  if (found == CMyAdoFile::kFileDamaged || found == CMyAdoFile::kFileUnreadable) return 0;
   CMyAdoFile store(m_pdbMutex);
   return store.SaveToFile(path);
 }

@@ -51,6 +51,63 @@ TEST_F(RecordFile, EmptyStoresAndFilesOfOddLength) {
   EXPECT_EQ(partial.GetLogCount(nullptr), 2);
 }
 
+// A file that holds bytes that are no record (cut, overwritten, or no record file at all) is
+// read for its whole records and never written again: nothing of it is lost by a later change.
+TEST_F(RecordFile, ADamagedFileKeepsItsWholeRecordsReadableAndIsNeverRewritten) {
+  std::string brokenLineEnd = StoredRecord("b", "2,");
+  brokenLineEnd[20 + 511] = 'x';
+  const std::string controlKey = StoredRecord("b\x01", "2,");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string bytes;
+    int whole;  // records still read
+  } cases[] = {
+      {"cut in its last record", Device(), StoredFile({{"a", "1,"}, {"b", "2,"}}).substr(0, 4 + 532 + 300), 1},
+      {"cut in its count", Device(), std::string("\x02\x00", 2), 0},
+      {"a record with its line end overwritten", Device(),
+       StoredFile({{"a", "1,"}}, true, 3) + brokenLineEnd + StoredRecord("c", "3,"), 2},
+      {"a record whose key is no text", Schedules(), StoredFile({{"a", "1,"}}, true, 2) + controlKey, 1},
+      {"an empty key", Schedules(), StoredFile({{"", "1,"}, {"c", "3,"}}), 1},
+      {"garbage", Path("device_param.db"), std::string(4 + 2 * 532, '\x5A'), 0},
+      {"a cut alarm log", AlarmLog(), StoredFile({{"a;1", "1,"}, {"a;2", "2,"}}, false).substr(0, 900), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteFileBytes(c.path, c.bytes));
+    EXPECT_EQ(CMyAdoFile::CheckFile(locks_.get(), c.path.c_str()), CMyAdoFile::kFileDamaged);
+    {
+      CMyAdoFile store(locks_.get());
+      EXPECT_EQ(store.ReadOutFile(c.path.c_str(), "a", 0), 0);
+      EXPECT_TRUE(store.IsDamaged());
+      CStringArray values;
+      store.GetAllValue(&values);
+      EXPECT_EQ(values.GetSize(), c.whole);
+      ASSERT_EQ(store.SaveFileData("new", "v,"), 1);
+      EXPECT_EQ(store.SaveToFile(c.path.c_str()), 0);
+    }
+    EXPECT_EQ(CPublicSet::InsertDb("new", "v,", c.path.c_str()), 0);
+    EXPECT_EQ(ReadFileBytes(c.path), c.bytes);
+    DeleteFileA(c.path.c_str());
+  }
+  EXPECT_FALSE(Exists(AlarmCache()));
+}
+
+TEST_F(RecordFile, ACheckTellsMissingWholeAndUnreadableFilesApart) {
+  EXPECT_EQ(CMyAdoFile::CheckFile(locks_.get(), Device().c_str()), CMyAdoFile::kFileMissing);
+  for (const std::string& bytes : {std::string(), std::string(4, '\0'), StoredFile({{"a", "1,"}, {"b", "2,"}})}) {
+    WriteFileBytes(Device(), bytes);
+    EXPECT_EQ(CMyAdoFile::CheckFile(locks_.get(), Device().c_str()), CMyAdoFile::kFileWhole) << bytes.size();
+  }
+  WriteFileBytes(AlarmLog(), StoredFile({{"a;1", "1,"}}, false));
+  EXPECT_EQ(CMyAdoFile::CheckFile(locks_.get(), AlarmLog().c_str()), CMyAdoFile::kFileWhole);
+  EXPECT_FALSE(Exists(AlarmCache())) << "a check parks nothing";
+  HANDLE held = CreateFileA(Device().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(CMyAdoFile::CheckFile(locks_.get(), Device().c_str()), CMyAdoFile::kFileUnreadable);
+  CloseHandle(held);
+}
+
 TEST_F(RecordFile, LongStoredValueReadsBackWithTheLineEndBytesDecoded) {
   const std::string long_value(512, 'v');
   std::string file = std::string(4, '\0') + StoredRecord("k", long_value);  // 0D 0A at 510, 511

@@ -11,6 +11,7 @@
 #include "app/ClientMessages.h"
 #include "app/ClientMessageBox.h"
 #include "app/CrashDumpFilter.h"
+#include "app/RecordFileCheck.h"
 #include "app/StartupLogin.h"
 #include "app/CWardappDoc.h"
 #include "frame/CMainFrame.h"
@@ -95,6 +96,8 @@ BOOL CWardappApp::InitInstance() {
   RecordFolderToProfile();
   MainFrame()->m_lastLoginTick = GetTickCount();
   StartPanesWork();
+  // Files the store will not write are named once, over the frame the operator now sees.
+  ReportUnreadableRecordFiles(MainFrame()->m_hWnd);
   return TRUE;
 }
 

@@ -41,6 +41,18 @@ std::string Utf8OfLanguageFile(const std::string& bytes) {
   return AfxUtf8(wide.data(), static_cast<int>(units)).Str();
 }
 
+// A text as the file gives it can be shown: not empty (as a line cut after its "=" is), no
+// character the conversion from UTF-16 had to replace (a broken surrogate pair) and no control
+// character but the tab.
+bool IsReadableText(const std::string& text) {
+  if (text.empty() || text.find("\xEF\xBF\xBD") != std::string::npos) return false;
+  for (const char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 // Classes of printf argument: what matters is what the conversion reads from the arguments.
 char ConversionKind(char conversion) {
   switch (conversion) {
@@ -134,16 +146,19 @@ void CLanguage::Parse(const std::string& text, int mode, Table& table, bool take
     const size_t equals = line.find('=');
     const std::string key = Trimmed(line.substr(0, equals));
     const std::string value = Trimmed(line.substr(equals + 1));
-    if (!key.empty() && key[0] == prefix_) table[key] = value;
+    if (!key.empty() && key[0] == prefix_ && IsReadableText(value)) table[key] = value;
     if (takeName && mode == 2 && key == "Name") name_ = value;
   }
 }
 
 const char* CLanguage::GetText(const char* key) const {
   if (!on_) return key;
-  if (!key || texts_.empty()) return nullptr;
+  if (!key) return nullptr;
   const auto found = texts_.find(key);
-  return found == texts_.end() ? nullptr : found->second.c_str();
+  if (found != texts_.end()) return found->second.c_str();
+  // A damaged or older file that lacks the key: the built-in English, as without a file.
+  const auto builtIn = builtIn_.find(key);
+  return builtIn == builtIn_.end() ? nullptr : builtIn->second.c_str();
 }
 
 CString CLanguage::GetFormat(const char* key) const {

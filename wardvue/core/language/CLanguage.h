@@ -2,8 +2,9 @@
 // The client's language table: language keys ("#" and four digits, or "#Dev_" and a series
 // letter) mapped to their texts from "LangWard.ini" (UTF-16 LE with its byte-order mark, read
 // in memory into UTF-8) or, when that file is missing, from the built-in English copy (the
-// program's resource of type "INI"). Filled once on the UI thread at start-up; read by any
-// thread afterwards.
+// program's resource of type "INI"). A key the file does not give readably (a damaged, cut or
+// older file) keeps its built-in English text. Filled once on the UI thread at start-up; read
+// by any thread afterwards.
 #include <windows.h>
 
 #include <string>
@@ -17,12 +18,13 @@ class CLanguage {
 
   // Fills the table from folder + fileName, or from the built-in copy (resource resourceId of
   // type "INI") when the file is missing or cannot be opened. A file without the byte-order mark
-  // leaves the table empty. Mode 2 reads section "Lang"; mode 1 the section that "CurrentLang"
+  // gives no texts of its own, nor does a line whose text is empty or holds a control
+  // character or a broken UTF-16 character. Mode 2 reads section "Lang"; mode 1 the section that "CurrentLang"
   // of "Lang" names. FALSE only for an empty folder or name.
   BOOL Load(const char* folder, const char* fileName, int resourceId, int mode);
 
-  // The key's text; the key itself while the table is switched off; null for a null or unknown
-  // key or an empty table.
+  // The key's text: the file's, else the built-in copy's; the key itself while the table is
+  // switched off; null for a null key or one neither holds.
   const char* GetText(const char* key) const;
   // The key's text for use as a printf format: a translation whose conversions differ from
   // those of the built-in text of the key (count, order or kind) is not used, the built-in

@@ -1,6 +1,6 @@
 # Writes the built-in language copy from the English texts: section "Lang" with the keys
-# #0001 to #0324 and the catalogue's refusals #0390 to #0399 and #0420 to #0429 (no series names), for the
-# program's "INI" resource.
+# #0001 to #0324 and the messages of the catalogue and the record files, #0390 to #0399 and
+# #0420 to #0429 (no series names), for the program's "INI" resource.
 # Usage: awk -f builtin-language.awk LangWard.en.ini > LangWard.builtin.ini
 BEGIN { printf "[Lang]\r\nname=English\r\nVer=1.0.0.9\r\n" }
 /^#[0-9][0-9][0-9][0-9]=/ {

@@ -48,9 +48,11 @@ TEST_F(LanguageTest, FileTextsAreTrimmedAndKeyedWhole) {
   EXPECT_STREQ(language.GetText("#0157"), "Information");
   EXPECT_STREQ(language.GetText("#0240"), "Lesefehler");  // a later line replaces an earlier one
   EXPECT_STREQ(language.GetText("#0238"), "\xE7\x9B\x91\xE6\x8E\xA7\xE7\xB3\xBB\xE7\xBB\x9F");
-  EXPECT_EQ(language.GetText("#0182"), nullptr);
-  EXPECT_EQ(language.GetText("#0183"), nullptr);
-  EXPECT_EQ(language.GetText("#0300"), nullptr);
+  // Lines the file leaves out or comments out keep the built-in English.
+  EXPECT_STREQ(language.GetText("#0182"), "Inquiry");
+  EXPECT_STREQ(language.GetText("#0183"), "Would you like to stop the video of all devices?");
+  EXPECT_STREQ(language.GetText("#0300"), "Login");
+  EXPECT_EQ(language.GetText("#0376"), nullptr) << "a key neither the file nor the copy gives";
   EXPECT_EQ(language.GetText("$0001"), nullptr);
   EXPECT_EQ(language.GetText(nullptr), nullptr);
   EXPECT_STREQ(language.GetName(), "Deutsch");
@@ -58,12 +60,39 @@ TEST_F(LanguageTest, FileTextsAreTrimmedAndKeyedWhole) {
   EXPECT_STREQ(language.GetText("#0157"), "#0157");
 }
 
-TEST_F(LanguageTest, AFileWithoutItsMarkGivesAnEmptyTable) {
-  CLanguage& language = Loaded(Utf16File("[Lang]\r\n#0157=Information\r\n", false));
-  EXPECT_EQ(language.GetText("#0157"), nullptr);
-  EXPECT_EQ(language.GetText("#0240"), nullptr);
-  EXPECT_FALSE(language.Load("", "LangWard.ini", 285, 2));
-  EXPECT_FALSE(language.Load(dir_.Path().c_str(), "", 285, 2));
+// Whatever a damaged file does not give readably shows in English, as without a file; what it
+// does give still shows.
+TEST_F(LanguageTest, ADamagedFileFallsBackToTheBuiltInEnglishKeyByKey) {
+  const std::string good = Utf16File("[Lang]\r\n#0157=Hinweis\r\n#0182=Frage\r\n#0240=Lesefehler\r\n");
+  std::string loneSurrogate = Utf16File("[Lang]\r\n#0157=Hinweis\r\n#0182=Fr");
+  loneSurrogate += std::string("\x00\xD8", 2) + Utf16File("ge\r\n", false);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* info;      // #0157
+    const char* question;  // #0182
+  } cases[] = {
+      {"empty", "", "Information", "Inquiry"},
+      {"mark only", "\xFF\xFE", "Information", "Inquiry"},
+      {"cut inside a line, on an odd byte", good.substr(0, good.find(std::string("2\0=", 3)) + 5), "Hinweis", "Inquiry"},
+      {"UTF-8 without a mark", "[Lang]\r\n#0157=Hinweis\r\n", "Information", "Inquiry"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF[Lang]\r\n#0157=Hinweis\r\n", "Information", "Inquiry"},
+      {"garbage", std::string("\x13\x9A\x00\xFF\x7F\x01\xC8", 7), "Information", "Inquiry"},
+      {"garbage behind the mark", std::string("\xFF\xFE\x13\x9A\x00\xD8\x7F\x01\x0A\x00\xC8\x00", 12),
+       "Information", "Inquiry"},
+      {"a broken UTF-16 character", loneSurrogate, "Hinweis", "Inquiry"},
+      {"a control character", Utf16File("[Lang]\r\n#0157=Hin\x01weis\r\n#0182=Frage\r\n"), "Information", "Frage"},
+      {"an empty text", Utf16File("[Lang]\r\n#0157=\r\n#0182=Frage\r\n"), "Information", "Frage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CLanguage& language = Loaded(c.bytes);
+    EXPECT_STREQ(language.GetText("#0157"), c.info);
+    EXPECT_STREQ(language.GetText("#0182"), c.question);
+    EXPECT_STREQ(language.GetText("#0240"), "Failed reading system settings.");
+  }
+  EXPECT_FALSE(language_.Load("", "LangWard.ini", 285, 2));
+  EXPECT_FALSE(language_.Load(dir_.Path().c_str(), "", 285, 2));
 }
 
 TEST_F(LanguageTest, WithoutTheFileTheBuiltInCopyServes) {

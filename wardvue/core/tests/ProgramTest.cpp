@@ -103,8 +103,9 @@ TEST_F(WardvueProgram, TitleFollowsTheLanguageFileAndTheRecordFolderTheStorageFo
       {"built-in", nullptr, true, "", "Wardvue Station(V1.0.1.10)", dir_.Path() + "Record"},
       {"translated", "[Lang]\r\n#0238=Test Station\r\n", true, "C:\\data", "Test Station(V1.0.1.10)",
        "C:\\data\\Record"},
-      // A file without its byte-order mark gives an empty table, so an empty title.
-      {"no mark", "[Lang]\r\n#0238=Test Station\r\n", false, "C:\\data\\", "(V1.0.1.10)", "C:\\data\\Record"},
+      // A file without its byte-order mark gives no texts: the built-in English serves.
+      {"no mark", "[Lang]\r\n#0238=Test Station\r\n", false, "C:\\data\\", "Wardvue Station(V1.0.1.10)",
+       "C:\\data\\Record"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
