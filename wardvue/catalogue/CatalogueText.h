@@ -14,6 +14,10 @@ constexpr const char* kNotStored = "#0392";
 constexpr const char* kNoFreeSchedule = "#0393";
 constexpr const char* kBadScheduleName = "#0394";
 constexpr const char* kScheduleListFull = "#0395";
+// Days of one alarm period that the full period list left out ("%d").
+constexpr const char* kDaysNotAdded = "#0428";
+// A LAN search answered by more devices than the device table lists ("%d").
+constexpr const char* kSearchRowsCapped = "#0429";
 // Refusals of the device groups.
 constexpr const char* kBadGroupName = "#0420";
 constexpr const char* kGroupListFull = "#0421";

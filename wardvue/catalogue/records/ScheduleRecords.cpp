@@ -4,6 +4,7 @@
 
 #include "devices/list/DeviceKey.h"
 #include "devices/schedules/ScheduleTableLock.h"
+#include "panelkit/records/CItemData.h"
 #include "panelkit/records/FieldText.h"
 #include "panelkit/records/RecordFileChange.h"
 #include "devices/list/CDeviceRecords.h"
@@ -37,21 +38,13 @@ void RefillTable(const char* owner, ScheduleKind kind, const std::vector<CSchTim
 }
 
 // Renames every numbered record of from to to in the store; false when one could not be.
-bool RenameRecords(CMyAdoFile& store, const char* from, const char* to, const char* path) {
+bool RenameRecords(CMyAdoFile& store, const char* from, const char* to) {
   const int count = store.GetLogCount(from);
   for (int n = 1; n <= count; ++n) {
     if (!store.GetLogValue(from, n)) continue;
-    if (!store.UpdateSetValue(from, "dev_alias", to, path, n)) return false;
+    if (!store.UpdateSetValue(from, "dev_alias", to, nullptr, n)) return false;
   }
   return true;
-}
-
-bool RenameScheduleRecords(const char* from, const char* to) {
-  const CString path = ScheduleDbPath();
-  return panelkit::ChangeRecordFile(
-             path, nullptr,
-             [&](CMyAdoFile& store) { return RenameRecords(store, from, to, path) ? 1 : 0; },
-             panelkit::WriteBack::kWhenChangedAndSucceeded) != 0;
 }
 
 }  // namespace
@@ -88,67 +81,62 @@ ScheduleSave ReplaceOwnerPeriods(const char* owner, ScheduleKind kind, bool enab
     if (!HasTable(key, kind)) return ScheduleSave::kNoFreeSet;
   }
   const ScheduleKind other = kind == ScheduleKind::kAlarm ? ScheduleKind::kRecord : ScheduleKind::kAlarm;
-  const int stored = panelkit::ChangeRecordFile(
-      ScheduleDbPath(), nullptr,
-      [&](CMyAdoFile& store) {
-        const int count = store.GetLogCount(key);
-        for (int n = 1; n <= count; ++n) {
-          const char* value = store.GetLogValue(key, n);
-          if (value && !IsOfKind(value, other)) store.DelValueIndex(key, nullptr, n);
-        }
-        for (const CSchTime& period : periods) {
-          if (!store.SaveLog(key, PeriodRecordValue(kind, key, period))) return 0;
-        }
-        return 1;
-      },
-      panelkit::WriteBack::kWhenChangedAndSucceeded);
-  if (!stored) return ScheduleSave::kNotStored;
+  const auto replacePeriods = [&](CMyAdoFile& store) {
+    const int count = store.GetLogCount(key);
+    for (int n = 1; n <= count; ++n) {
+      const char* value = store.GetLogValue(key, n);
+      if (value && !IsOfKind(value, other)) store.DelValueIndex(key, nullptr, n);
+    }
+    for (const CSchTime& period : periods) {
+      if (!store.SaveLog(key, PeriodRecordValue(kind, key, period))) return 0;
+    }
+    return 1;
+  };
+  int stored = 0;
   if (isDevice) {
+    // The periods and the device's enable flag go together or not at all.
     const char* field = kind == ScheduleKind::kAlarm ? "sch_alarm" : "sch_record";
-    if (!SetDeviceField(owner, field, enabled ? "1" : "0")) return ScheduleSave::kNotStored;
+    stored = panelkit::ChangeRecordFilesTogether(ScheduleDbPath(), replacePeriods, DeviceDbPath(),
+                                                 [&](CMyAdoFile& store) {
+                                                   return store.UpdateSetValue(key, field, enabled ? "1" : "0", nullptr, 0);
+                                                 });
+  } else {
+    stored = panelkit::ChangeRecordFile(ScheduleDbPath(), nullptr, replacePeriods,
+                                        panelkit::WriteBack::kWhenChangedAndSucceeded);
   }
+  if (!stored) return ScheduleSave::kNotStored;
   RefillTable(key, kind, periods);
   return ScheduleSave::kSaved;
 }
 
+bool OwnsScheduleRecords(const char* name) {
+  return CPublicSet::GetDbCount(DeviceKey(name), ScheduleDbPath()) > 0;
+}
+
 DeviceRename RenameDeviceRecords(const char* oldName, const char* newName) {
   const CString oldKey = DeviceKey(oldName), newKey = DeviceKey(newName);
-  if (DeviceExists(newName) || CPublicSet::GetDbCount(newKey, ScheduleDbPath()) > 0)
-    return DeviceRename::kNameTaken;
-  if (!RenameScheduleRecords(oldKey, newKey)) return DeviceRename::kNotStored;
-  if (!DeviceExists(oldName)) return DeviceRename::kNoDeviceRecord;
-  if (!CPublicSet::UpdateSetValue(oldKey, "dev_alias", newKey, DeviceDbPath(), 0)) {
-    RenameScheduleRecords(newKey, oldKey);  // the device keeps its old name whole
-    return DeviceRename::kNotStored;
-  }
-  return DeviceRename::kRenamed;
-}
-
-bool DeleteDeviceRecords(const char* name) {
-  const CString key = DeviceKey(name);
-  const int removed = panelkit::ChangeRecordFile(ScheduleDbPath(), nullptr, [&](CMyAdoFile& store) {
-    const int count = store.GetLogCount(key);
-    for (int n = 1; n <= count; ++n) store.DelValueIndex(key, nullptr, n);
-    return 1;
-  });
-  if (!removed) return false;
-  return panelkit::ChangeRecordFile(DeviceDbPath(), nullptr, [&](CMyAdoFile& store) {
-           return store.DelValueIndex(key, nullptr, 0);
-         }) != 0;
-}
-
-bool RemoveNamedSchedule(const char* name, ScheduleKind kind) {
-  const int removed = panelkit::ChangeRecordFile(ScheduleDbPath(), nullptr, [&](CMyAdoFile& store) {
-    const int count = store.GetLogCount(name);
-    for (int n = 1; n <= count; ++n) {
-      const char* value = store.GetLogValue(name, n);
-      if (value && IsOfKind(value, kind)) store.DelValueIndex(name, nullptr, n);
-    }
-    return 1;
-  });
-  if (!removed) return false;
-  RefillTable(name, kind, {});
-  return true;
+  bool taken = false, deviceFound = true;
+  const int renamed = panelkit::ChangeRecordFilesTogether(
+      ScheduleDbPath(),
+      [&](CMyAdoFile& store) {
+        // Numbers the new name holds already would be taken over by the old name's records.
+        if (store.GetLogCount(newKey) > 0) taken = true;
+        return !taken && RenameRecords(store, oldKey, newKey) ? 1 : 0;
+      },
+      DeviceDbPath(),
+      [&](CMyAdoFile& store) {
+        char value[CItemData::kValueSize + 1];
+        if (store.GetFileData(newKey, value)) taken = true;
+        if (taken) return 0;
+        if (!store.GetFileData(oldKey, value)) {
+          deviceFound = false;
+          return 1;
+        }
+        return store.UpdateSetValue(oldKey, "dev_alias", newKey, nullptr, 0);
+      });
+  if (taken) return DeviceRename::kNameTaken;
+  if (!renamed) return DeviceRename::kNotStored;
+  return deviceFound ? DeviceRename::kRenamed : DeviceRename::kNoDeviceRecord;
 }
 
 std::vector<CString> ScheduleTableNames(ScheduleKind kind) {

@@ -28,7 +28,8 @@ enum class ScheduleSave {
 // Replaces the owner's periods of the kind: sets the device's "sch_alarm" or "sch_record" to the
 // flag (a named schedule has no device record), removes the owner's records of the kind (the
 // other kind keeps its records and numbers), writes the periods under the next numbers, and
-// refills the owner's schedule table under the schedule-table lock.
+// refills the owner's schedule table under the schedule-table lock. The periods and the flag
+// are stored together or not at all; the table changes only when they were.
 ScheduleSave ReplaceOwnerPeriods(const char* owner, ScheduleKind kind, bool enabled,
                                  const std::vector<CSchTime>& periods);
 
@@ -39,16 +40,14 @@ enum class DeviceRename {
   kNotStored,       // nothing was renamed
 };
 
-// Gives the device's own schedule records (keeping their numbers) and then its device record
-// the new name. The schedule tables keep the old name until the next start.
+// True when schedule records are stored under the name ("<name>;<n>"): a device's own periods,
+// a named schedule's, or ones left behind.
+bool OwnsScheduleRecords(const char* name);
+
+// Gives the device's own schedule records (keeping their numbers) and its device record the
+// new name, in one change of both files. A name that has a device record or owns schedule
+// records is taken. The schedule tables keep the old name until the next start.
 DeviceRename RenameDeviceRecords(const char* oldName, const char* newName);
-
-// Removes every schedule record of the device and then its device record. False when a record
-// file could not be written (the device record then stays).
-bool DeleteDeviceRecords(const char* name);
-
-// Removes a named schedule's records of the kind and empties its schedule table.
-bool RemoveNamedSchedule(const char* name, ScheduleKind kind);
 
 // The names of the kind's schedule tables that are in use, in table order (tables freed in
 // between are skipped).

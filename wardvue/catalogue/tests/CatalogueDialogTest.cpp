@@ -182,7 +182,13 @@ class CatalogueDialogTest : public ::testing::Test {
 
   static void Answers(const char* answers) { SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", answers); }
   std::string Boxes() const { return ReadFileBytes(boxLog_); }
-  bool WaitForBox(const char* key, size_t& seen) const { return WaitForBoxInLog(boxLog_, key, seen); }
+  // What a box of key shows: its text (the built-in English where the test's language file has
+  // none) up to its first conversion or line break.
+  static std::string Shown(const char* key) {
+    const std::string text(Text(key));
+    return text.substr(0, text.find_first_of("%\r"));
+  }
+  bool WaitForBox(const char* key, size_t& seen) const { return WaitForBoxInLog(boxLog_, Shown(key).c_str(), seen); }
 
   static void StoreDevice(const char* name, char series, const char* address, unsigned port) {
     DeviceGeneral device;
@@ -469,6 +475,43 @@ TEST_F(CatalogueDialogTest, AlarmPeriodsForSeveralWeekdaysAndTheirRefusals) {
   }
 }
 
+// A period list near its 100 rows (a file may hold alarm periods of no weekday): the days that
+// no longer fit are counted in a box, the others join.
+TEST_F(CatalogueDialogTest, DaysPastAFullPeriodListAreCounted) {
+  StoreDevice("gate", 'B', "10.0.0.1", 80);
+  SYSTEMTIME start = {}, end = {};
+  end.wHour = 1;
+  ASSERT_EQ(ReplaceOwnerPeriods("gate", ScheduleKind::kAlarm, true,
+                                std::vector<CSchTime>(95, AlarmPeriod(0, start, end, 1, 2))),
+            ScheduleSave::kSaved);
+  CDeviceEditDialog dialog;
+  OpenModify(dialog, CDeviceEditDialog::kAlarmPage, "gate");
+  Answers("ok");
+  size_t seen = 0;
+  RunModal([&] { return dialog.DoModal(); }, [&](HWND window) {
+    HWND page = ShownPage(window);
+    HWND list = Item(page, IDC_PERIOD_LIST);
+    ASSERT_EQ(Rows(list), 95);
+    PostMessageW(page, WM_COMMAND, ID_PERIOD_ADD, 0);
+    EditorCloser closer;
+    HWND editor = closer.editor = WaitForEditor(thread_, window);
+    ASSERT_TRUE(editor);
+    for (int id : {IDC_DAY_SUNDAY, IDC_DAY_MONDAY, IDC_DAY_TUESDAY, IDC_DAY_WEDNESDAY, IDC_DAY_THURSDAY,
+                   IDC_DAY_FRIDAY, IDC_DAY_SATURDAY})
+      SetCheck(Item(editor, id), true);
+    SetCheck(Item(editor, IDC_PERIOD_MOTION), true);
+    SetCheck(Item(editor, IDC_PERIOD_SIREN), true);
+    ClickButton(Item(editor, IDC_SAVE));
+    EXPECT_TRUE(WaitForBox(kDaysNotAdded, seen));
+    EXPECT_NE(Boxes().find(std::string(FormatText(kDaysNotAdded, 2))), std::string::npos) << Boxes();
+    ASSERT_TRUE(WaitFor([&] { return Rows(list) == 100; }));
+    ClickButton(Item(window, IDC_SAVE));
+  });
+  const std::vector<CSchTime> stored = ReadOwnerPeriods("gate", ScheduleKind::kAlarm);
+  ASSERT_EQ(stored.size(), 100u);
+  EXPECT_EQ(stored[99].GetWeekday(), 5) << "Sunday to Thursday joined, in weekday order";
+}
+
 TEST_F(CatalogueDialogTest, RenamingADeviceWithItsOwnPeriods) {
   StoreDevice("gate", 'B', "10.0.0.1", 80);
   StoreDevice("door", 'B', "10.0.0.2", 80);
@@ -476,16 +519,23 @@ TEST_F(CatalogueDialogTest, RenamingADeviceWithItsOwnPeriods) {
   end.wHour = 1;
   ASSERT_EQ(ReplaceOwnerPeriods("gate", ScheduleKind::kRecord, true, {RecordPeriod(start, end)}), ScheduleSave::kSaved);
   ASSERT_EQ(ReplaceOwnerPeriods("gate", ScheduleKind::kAlarm, true, {AllTimePeriod(1, 1)}), ScheduleSave::kSaved);
+  // Records an earlier delete left behind: the name owns numbers gate's records would take.
+  const std::string ghost = "m_type=0,dev_alias=ghost, m_time_plan=12345678,";
+  ASSERT_TRUE(CatalogueFixture::PutSchedule("ghost;1", ghost));
   CChangeAliasDialog dialog;
   dialog.m_owner = &list_;
   dialog.m_currentName = "gate";
-  Answers("ok,no,yes");
+  Answers("ok,ok,no,yes");
   size_t seen = 0;
   RunModal([&] { return dialog.DoModal(); }, [&](HWND window) {
     EXPECT_EQ(GetText(Item(window, IDC_NAME)), "gate");
     SetText(Item(window, IDC_NEW_NAME), "DOOR");
     ClickButton(Item(window, IDC_SAVE));
     EXPECT_TRUE(WaitForBox("#0207", seen));
+    SetText(Item(window, IDC_NEW_NAME), "ghost");
+    ClickButton(Item(window, IDC_SAVE));
+    EXPECT_TRUE(WaitForBox("#0207", seen)) << "a name that owns schedule records is taken";
+    EXPECT_EQ(Boxes().find(Shown("#0208")), std::string::npos) << "refused before the question";
     SetText(Item(window, IDC_NEW_NAME), "yard");
     ClickButton(Item(window, IDC_SAVE));
     EXPECT_TRUE(WaitForBox("#0208", seen));
@@ -494,6 +544,8 @@ TEST_F(CatalogueDialogTest, RenamingADeviceWithItsOwnPeriods) {
   });
   EXPECT_NE(CatalogueFixture::Schedule("yard;1").find("m_type=0,dev_alias=yard,"), std::string::npos);
   EXPECT_NE(CatalogueFixture::Schedule("yard;2").find("m_type=1,dev_alias=yard,"), std::string::npos);
+  EXPECT_EQ(CatalogueFixture::Schedule("ghost;1"), ghost);
+  EXPECT_EQ(CPublicSet::GetDbCount("ghost", ScheduleDbPath()), 1);
   EXPECT_EQ(CPublicSet::GetDbCount("gate", ScheduleDbPath()), 0);
   EXPECT_NE(CatalogueFixture::Device("yard").find("dev_alias=yard,"), std::string::npos);
   const auto calls = list_.Calls();

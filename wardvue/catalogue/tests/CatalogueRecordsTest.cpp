@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CatalogueFixture.h"
+#include "devices/list/RecordDeletes.h"
 #include "panelkit/records/CSch_dataSet.h"
 #include "records/CatalogueChecks.h"
 #include "records/DeviceRecord.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace catalogue;
+using testing_support::ReadFileBytes;
 
 CSchTime Period(std::string bytes) {
   CSchTime period;
@@ -234,6 +236,27 @@ TEST_F(ScheduleStoreTest, AnAlarmSaveKeepsTheRecordPeriodsUnderTheirNumbers) {
   EXPECT_EQ(Bytes(records[1]), Bytes(evening_));
 }
 
+// A save whose second file cannot be written leaves both files and the schedule table as they
+// were: the periods and the enable flag go together or not at all.
+TEST_F(ScheduleStoreTest, ASaveTheFilesRefuseChangesNothing) {
+  ASSERT_EQ(ReplaceOwnerPeriods("gate", ScheduleKind::kRecord, false, {morning_}), ScheduleSave::kSaved);
+  const std::string schedules = ReadFileBytes(std::string(ScheduleDbPath()));
+  const std::string devices = ReadFileBytes(std::string(DeviceDbPath()));
+  for (const CString& refusing : {DeviceDbPath(), ScheduleDbPath()}) {
+    SCOPED_TRACE(std::string(refusing));
+    ASSERT_TRUE(RecordFolder::BlockWrites(refusing));
+    EXPECT_EQ(ReplaceOwnerPeriods("gate", ScheduleKind::kRecord, true, {morning_, evening_}), ScheduleSave::kNotStored);
+    EXPECT_EQ(RenameDeviceRecords("gate", "door"), DeviceRename::kNotStored);
+    RecordFolder::UnblockWrites(refusing);
+    EXPECT_EQ(ReadFileBytes(std::string(ScheduleDbPath())), schedules);
+    EXPECT_EQ(ReadFileBytes(std::string(DeviceDbPath())), devices);
+    double stored = 0;
+    ASSERT_TRUE(CPublicSet::GetSchData("gate", 0, stored, 0));
+    EXPECT_EQ(Bytes(CSchTime(stored)), Bytes(morning_));
+    EXPECT_FALSE(CPublicSet::GetSchData("gate", 1, stored, 0));
+  }
+}
+
 TEST_F(ScheduleStoreTest, ARenameKeepsNumbersAndADeleteLeavesNothing) {
   const std::string record5 = CatalogueFixture::Schedule("gate;5");
   EXPECT_EQ(RenameDeviceRecords("gate", "gates"), DeviceRename::kNameTaken) << "gates owns periods";
@@ -272,7 +295,7 @@ TEST_F(ScheduleStoreTest, NamedSchedulesNeedAFreeTableAndKeysThatFit) {
   EXPECT_EQ(ReplaceOwnerPeriods("record0101000000", ScheduleKind::kRecord, true, periods), ScheduleSave::kSaved);
   EXPECT_EQ(CPublicSet::GetDbCount("record0101000000", ScheduleDbPath()), 99);
 
-  ASSERT_TRUE(RemoveNamedSchedule("record0101000000", ScheduleKind::kRecord));
+  ASSERT_TRUE(RemoveNamedSchedule("record0101000000", 0));
   EXPECT_EQ(CPublicSet::GetDbCount("record0101000000", ScheduleDbPath()), 0);
   EXPECT_TRUE(ScheduleTableNames(ScheduleKind::kRecord).empty());
 }

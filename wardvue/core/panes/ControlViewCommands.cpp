@@ -1,30 +1,18 @@
 // The control view's tool bar commands, the menus under the bars' arrows and the name list's
 // double click: the device list pane does the work on devices and groups, the catalogue's
 // dialogs edit schedules, and a deleted schedule leaves the schedule file and the schedule
-// tables here.
-#include <cstdlib>
-
+// tables through the catalogue's one-change delete.
 #include "app/AppGlobals.h"
+#include "app/ClientMessageBox.h"
 #include "devices/list/CDeviceListPane.h"
 #include "devices/list/CDeviceRecords.h"
 #include "devices/list/DeviceWall.h"
-#include "devices/schedules/ScheduleTableLock.h"
+#include "devices/list/RecordDeletes.h"
 #include "helpers/ClientHelpers.h"
 #include "language/CLanguage.h"
 #include "mfc/gdi/CMenu.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panes/CMyControlView.h"
-
-namespace {
-
-// Whether a record of the schedule file belongs to the list's kind: record schedules are every
-// record but the alarm ones (type 1), alarm schedules every record but the record ones (type 0).
-bool BelongsToKind(const char* value, int kind) {
-  const int type = std::atoi(CPublicSet::GetFieldValue("m_type", value));
-  return kind == CMyControlView::kRecordScheduleList ? type != 1 : type != 0;
-}
-
-}  // namespace
 
 void CMyControlView::OnAddDevice() {
   if (!m_deviceList) return;
@@ -133,21 +121,21 @@ std::vector<CString> CMyControlView::SelectedNames() const {
   return names;
 }
 
-// Each named schedule of the list's kind leaves the schedule file and its table; the other
-// kind's records of the same name stay.
+// Each named schedule of the list's kind leaves the schedule file and its table in one change;
+// the other kind's records of the same name stay. Schedules the file refused are named in one
+// box and stay listed.
 void CMyControlView::OnDeleteSchedules() {
   if (m_listKind != kRecordScheduleList && m_listKind != kAlarmScheduleList) return;
-  const CString path = ScheduleDbPath();
+  CString refused;
   for (const CString& name : SelectedNames()) {
-    const int highest = CPublicSet::GetDbCount(name, path);
-    for (int n = 0; n <= highest; ++n) {
-      const char* value = CPublicSet::GetValueIndex(name, n, path);
-      if (value && BelongsToKind(value, m_listKind)) CPublicSet::DelValueIndex(name, path, n);
-    }
-    ScheduleTableLock lock;
-    CPublicSet::SchReset(m_listKind == kAlarmScheduleList ? 1 : 0, name);
+    if (!RemoveNamedSchedule(name, m_listKind == kAlarmScheduleList ? 1 : 0)) refused += "\r\n" + name;
   }
   RefillNameList();
+  if (refused.IsEmpty()) return;
+  const char* text = g_language.GetText(kDeleteRefusedKey);
+  const char* caption = g_language.GetText("#0157");
+  ClientMessageBox(m_hWnd, CString(text ? text : kDeleteRefusedKey) + refused, caption ? caption : "",
+                   MB_OK | MB_ICONINFORMATION);
 }
 
 void CMyControlView::OnListDoubleClick(NMHDR*, LRESULT* result) {

@@ -314,9 +314,18 @@ TEST_F(ControlViewTest, DeletingARecordScheduleKeepsTheAlarmRecordsOfTheSameName
 
   ClickTab(CMyControlView::kRecordSchedulesTab);
   ASSERT_EQ(ListRows(), "1 night;2 day;");
+  // A file that refuses the write keeps the schedule whole, still listed, and a box names it.
+  const std::string before = ReadFileBytes(ScheduleDbPath().Str());
+  ASSERT_TRUE(RecordFolder::BlockWrites(ScheduleDbPath()));
   SelectListRow(0);
   view_->SendMessage(WM_COMMAND, ID_TOOL_SCHEDULE_DELETE, 0);
+  RecordFolder::UnblockWrites(ScheduleDbPath());
+  EXPECT_EQ(ListRows(), "1 night;2 day;");
+  EXPECT_EQ(ReadFileBytes(ScheduleDbPath().Str()), before);
+  EXPECT_NE(Boxes().find("\r\nnight"), std::string::npos) << Boxes();
 
+  SelectListRow(0);
+  view_->SendMessage(WM_COMMAND, ID_TOOL_SCHEDULE_DELETE, 0);
   EXPECT_EQ(ListRows(), "1 day;");
   std::vector<std::string> left;
   for (int n = 0; n <= CPublicSet::GetDbCount("night", ScheduleDbPath()); ++n)

@@ -232,6 +232,8 @@ TEST_F(DeviceListPaneTest, DeletingAShownDeviceRemovesItsRecordsButNotTheAlarmLo
   ASSERT_EQ(CPublicSet::InsertDb("gate", "dev_alias=gate,date_time=2026-12-17 10:00:00,alarm_type=1,capDoc=,recDoc=,",
                                  AlarmLogDbPath()), 1);
   pane_.LoadDevices();
+  double stored = 0;
+  ASSERT_TRUE(CPublicSet::GetSchData("gate", 0, stored, 0)) << "the device's own periods, loaded";
   SelectRow(1);
   pane_.OnStartDevice();
   ASSERT_TRUE(PumpUntil([&] { return pane_.IsRowStarted(1); }));
@@ -247,9 +249,45 @@ TEST_F(DeviceListPaneTest, DeletingAShownDeviceRemovesItsRecordsButNotTheAlarmLo
   EXPECT_EQ(CPublicSet::GetValueIndex("gate", 1, ScheduleDbPath()), nullptr);
   EXPECT_EQ(CPublicSet::GetValueIndex("gate", 2, ScheduleDbPath()), nullptr);
   EXPECT_NE(CPublicSet::GetValueIndex("gate", 1, AlarmLogDbPath()), nullptr);
+  EXPECT_FALSE(CPublicSet::GetSchData("gate", 0, stored, 0)) << "a device added later under the name starts empty";
   EXPECT_EQ(SendMessageW(pane_.m_hWnd, UM_DELETE_PANE_DEVICE, 0, window), 1);
   pane_.LoadDevices();
   EXPECT_EQ(Rows(), "1 dock;2 yard; ;");
+}
+
+// A delete the files refuse leaves the device listed with all of its records, and says so:
+// whichever of the two files refuses, neither changes. So does a refused delete of all.
+TEST_F(DeviceListPaneTest, DeletesTheFilesRefuseKeepEveryRecordAndSaySo) {
+  CSchTime period;
+  period.SetTimes(1, 2, 3, 4, 5, 6);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_EQ(CPublicSet::InsertDb("gate", (std::string("m_type=0,dev_alias=gate, m_time_plan=") +
+                                           period.ToStoredText().Str() + ",").c_str(), ScheduleDbPath()), 1);
+  pane_.LoadDevices();
+  const std::string schedules = ReadFileBytes(ScheduleDbPath().Str()), devices = ReadFileBytes(DeviceDbPath().Str());
+  const std::string boxes = store_.Dir().File("boxes.txt");
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", "yes,ok,yes,ok,yes,ok");
+  for (const CString& refusing : {ScheduleDbPath(), DeviceDbPath()}) {
+    SCOPED_TRACE(refusing.Str());
+    DeleteFileA(boxes.c_str());
+    ASSERT_TRUE(RecordFolder::BlockWrites(refusing));
+    SelectRow(1);
+    pane_.OnDeleteSelected();
+    RecordFolder::UnblockWrites(refusing);
+    EXPECT_NE(ReadFileBytes(boxes).find("gate\r\n"), std::string::npos) << ReadFileBytes(boxes);
+    EXPECT_EQ(Rows(), "1 dock;2 gate;3 yard; ;");
+    EXPECT_NE(pane_.FindDevice("gate"), nullptr);
+    EXPECT_EQ(ReadFileBytes(ScheduleDbPath().Str()), schedules);
+    EXPECT_EQ(ReadFileBytes(DeviceDbPath().Str()), devices);
+  }
+
+  ASSERT_TRUE(RecordFolder::BlockWrites(DeviceDbPath()));
+  pane_.OnDeleteAll();
+  RecordFolder::UnblockWrites(DeviceDbPath());
+  EXPECT_NE(ReadFileBytes(boxes).find("#0392"), std::string::npos) << ReadFileBytes(boxes);
+  EXPECT_EQ(Rows(), "1 dock;2 gate;3 yard; ;");
+  EXPECT_EQ(ReadFileBytes(ScheduleDbPath().Str()), schedules);
+  EXPECT_EQ(ReadFileBytes(DeviceDbPath().Str()), devices);
 }
 
 TEST_F(DeviceListPaneTest, GroupTimersStartOnlyTheGroupsDevices) {

@@ -76,6 +76,34 @@ TEST_F(DeviceListProgram, TheDeviceListPlaysADeviceOnDoubleClickAndStopAllEndsIt
   client.End();
 }
 
+// A device.db cut short (as a full disk or another program may leave it): the client names it
+// once at start, works with the devices it can read, and writes nothing over it, not even when
+// all devices are deleted.
+TEST_F(DeviceListProgram, ADamagedDeviceFileIsNamedOnceAndNeverWrittenOver) {
+  WriteSettingsRecord("");
+  WriteDevice("gate", 80);
+  WriteDevice("yard", 81);
+  const std::string path = Folder() + "\\Msg_db\\device.db";
+  const std::string damaged = ReadFileBytes(path).substr(0, 4 + 532 + 300);
+  ASSERT_TRUE(WriteFileBytes(path, damaged));
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", "ok,yes,ok");
+  ProgramProcess client;
+  ASSERT_TRUE(client.Start(dir_.Path(), "Wardvue.exe"));
+  SetEnvironmentVariableA("WARDVUE_SEAM_MSGBOX_ANSWERS", nullptr);
+  const HWND window = client.WaitForWindow("Wardvue Station(V1.0.1.10)", kStartMs);
+  ASSERT_NE(window, nullptr);
+  const std::string named = "Msg_db\\device.db";
+  ASSERT_TRUE(WaitFor([&] { return ReadFileBytes(Boxes()).find(named) != std::string::npos; }, 60000))
+      << ReadFileBytes(Boxes());
+  PostMessageW(window, WM_COMMAND, 32809, 0);  // delete all devices, and Yes
+  EXPECT_TRUE(WaitFor([&] { return ReadFileBytes(Boxes()).find("nothing was changed") != std::string::npos; }, 60000))
+      << ReadFileBytes(Boxes());
+  client.End();
+  const std::string boxes = ReadFileBytes(Boxes());
+  EXPECT_EQ(boxes.find(named, boxes.find(named) + 1), std::string::npos) << "named once: " << boxes;
+  EXPECT_EQ(ReadFileBytes(path), damaged);
+}
+
 // The demo's way: a client set to start all devices with it plays the listed device at once.
 TEST_F(DeviceListProgram, AClientThatStartsAllDevicesPlaysTheListedDeviceAtOnce) {
   fakes::FakeBCamera camera;

@@ -23,6 +23,12 @@ class RecordFolder {
   RecordFolder(const RecordFolder&) = delete;
   RecordFolder& operator=(const RecordFolder&) = delete;
 
+  // Makes every later write of the record file at path fail, as a full or read-only disk
+  // would: the store writes "<file>.new" before it replaces the file, and a folder of that name
+  // stands in its way. Reads are not touched.
+  static bool BlockWrites(const char* path) { return CreateDirectoryA((std::string(path) + ".new").c_str(), nullptr) != FALSE; }
+  static void UnblockWrites(const char* path) { RemoveDirectoryA((std::string(path) + ".new").c_str()); }
+
   bool Made() const { return made_; }
   const std::string& Folder() const { return folder_; }
   const testing_support::TempDir& Dir() const { return dir_; }

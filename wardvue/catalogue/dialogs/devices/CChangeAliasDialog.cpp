@@ -35,8 +35,10 @@ void CChangeAliasDialog::OnOK() {
     ShowRefusal(m_hWnd, Text(kBadDeviceName));
     return;
   }
-  // Another case of the device's own name is a rename of it; any other device's name is not.
-  if (newName == m_currentName || !FindDeviceNameIgnoringCase(newName, m_currentName).IsEmpty()) {
+  // Another case of the device's own name is a rename of it; any other device's name is not,
+  // nor a name whose schedule records the device's own would be mixed with.
+  if (newName == m_currentName || !FindDeviceNameIgnoringCase(newName, m_currentName).IsEmpty() ||
+      OwnsScheduleRecords(newName)) {
     ShowRefusal(m_hWnd, Text("#0207"));
     return;
   }

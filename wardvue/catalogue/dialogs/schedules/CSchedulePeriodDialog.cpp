@@ -78,13 +78,18 @@ void CSchedulePeriodDialog::OnOK() {
       ShowRefusal(m_hWnd, FormatText("#0176", taken));
       return;
     }
+    int notAdded = 0;
     for (int day = 1; day <= 7; ++day) {
       if (!(days & (1 << (day - 1)))) continue;
       const CSchTime period = AlarmPeriod(day, start, end, triggers, actions);
-      m_table.Append({WeekdayName(day), StartText(period, false) + ":00", EndText(period, false) + ":00",
-                      TriggerNames(triggers), ActionNames(actions)},
-                     period);
+      if (!m_table.Append({WeekdayName(day), StartText(period, false) + ":00", EndText(period, false) + ":00",
+                           TriggerNames(triggers), ActionNames(actions)},
+                          period)) {
+        ++notAdded;
+      }
     }
+    // The table holds at most 100 periods: the days past it are named by their count.
+    if (notAdded) ShowRefusal(m_hWnd, FormatText(kDaysNotAdded, notAdded));
   } else {
     const int row = m_table.SelectedRow();
     if (row >= 0) {

@@ -13,6 +13,7 @@
 #include "devices/list/DeviceLaunch.h"
 #include "devices/schedules/DeviceSchedules.h"
 #include "devices/list/DeviceWall.h"
+#include "devices/list/RecordDeletes.h"
 #include "devices/schedules/ScheduleMatch.h"
 #include "app/ClientMessageBox.h"
 #include "devices/schedules/ScheduleTableLock.h"
@@ -825,21 +826,15 @@ bool CDeviceListPane::DeleteDeviceRow(int row) {
   }
   // No start or stop thread may still hold the record when it goes.
   WaitForWorkers(30000);
-  const CString key = DeviceKey(alias);
-  const CString schedules = ScheduleDbPath();
-  const int count = CPublicSet::GetDbCount(key, schedules);
-  for (int i = 1; i <= count; ++i) CPublicSet::DelValueIndex(key, schedules, i);
-  CPublicSet::DelValueIndex(key, DeviceDbPath(), -1);
-  char left[512];
-  const bool kept = CPublicSet::GetDataFromKey(key, left, DeviceDbPath()) != 0;
-  if (kept) {
-    // The record is still in the file: say so rather than let it come back unnoticed.
+  if (!DeleteDeviceRecords(alias)) {
+    // Nothing was removed: the device stays listed as the files still hold it.
     ClientMessageBox(m_hWnd, CString(alias) + "\r\nThe device record could not be removed.",
                      KeyText("#0157"), MB_OK | MB_ICONINFORMATION);
+    return false;
   }
   records_.RemoveDevice(alias);
   grid_.DeleteRow(row);
-  return !kept;
+  return true;
 }
 
 void CDeviceListPane::OnDeleteSelected() {
@@ -850,7 +845,9 @@ void CDeviceListPane::OnDeleteSelected() {
   }
   if (KeyMessageBox(m_hWnd, "#0184", "#0182", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   std::sort(rows.rbegin(), rows.rend());
-  for (int row : rows) DeleteDeviceRow(row);
+  // A file that refused one delete refuses the next: one report is enough.
+  for (int row : rows)
+    if (!DeleteDeviceRow(row)) break;
   Renumber();
 }
 
@@ -866,8 +863,10 @@ void CDeviceListPane::OnDeleteAll() {
   }
   WaitForWorkers(30000);
   // The alarm log stays, as it does for single deletes.
-  CPublicSet::DeleteAllData(ScheduleDbPath());
-  CPublicSet::DeleteAllData(DeviceDbPath());
+  if (!DeleteAllDeviceRecords()) {
+    KeyMessageBox(m_hWnd, kDeleteRefusedKey, "#0157", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   ResetGrid();
   grid_.Refresh();
   records_.FreeDevices();

@@ -181,7 +181,8 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   static void WaitServingSent(DWORD ms);
   // Waits (bounded) until no start or stop thread of this list runs.
   void WaitForWorkers(DWORD ms);
-  // Stops the device's video when shown, then removes its periods, its record and its row.
+  // Stops the device's video when shown, then removes its periods and its record in one change
+  // and its row; a change the files refused is reported and the row stays.
   bool DeleteDeviceRow(int row);
   CString RowAlias(int row) const;
   // The window's device lost its window (stopped or ended): its row turns idle. 1 when unknown.
