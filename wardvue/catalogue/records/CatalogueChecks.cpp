@@ -122,4 +122,13 @@ bool SameNameIgnoringCase(const char* a, const char* b) {
                               static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
 
+std::wstring FoldedName(const char* name) {
+  std::wstring wide = AfxWide(name ? name : "");
+  if (!wide.empty()) {
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.c_str(), static_cast<int>(wide.size()), &wide[0],
+                  static_cast<int>(wide.size()), nullptr, nullptr, 0);
+  }
+  return wide;
+}
+
 }  // namespace catalogue

@@ -1,5 +1,7 @@
 #pragma once
 // Checks of what the operator types into the catalogue's dialogs, before anything is stored.
+#include <string>
+
 #include "mfc/core/CString.h"
 
 namespace catalogue {
@@ -33,5 +35,8 @@ bool ParsePort(const char* typed, unsigned& port);
 
 // Byte-exact comparison of names regardless of letter case (names are folder names).
 bool SameNameIgnoringCase(const char* a, const char* b);
+// The name in upper case, so that names SameNameIgnoringCase holds equal fold alike: a key for
+// sets of names.
+std::wstring FoldedName(const char* name);
 
 }  // namespace catalogue

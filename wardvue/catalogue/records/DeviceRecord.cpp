@@ -107,6 +107,12 @@ CString FindDeviceNameIgnoringCase(const char* name, const char* except) {
   return found;
 }
 
+std::vector<CString> StoredDeviceNames() {
+  std::vector<CString> names;
+  ForEachDevice([&](const CString& key, const char*) { names.push_back(key); });
+  return names;
+}
+
 bool AddressAndPortTaken(const char* address, unsigned port) {
   bool taken = false;
   const CString portText = DecimalText(port);

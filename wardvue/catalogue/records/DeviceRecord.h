@@ -2,6 +2,8 @@
 // The device records of "Msg_db\device.db": the two whole-record texts a new device is stored
 // with, reading a device's general info, and the changes the catalogue makes to one record.
 // Every key comes from DeviceKey(name); names and credentials are stored as typed.
+#include <vector>
+
 #include "mfc/core/CString.h"
 #include "panes/DeviceListReceiver.h"
 
@@ -26,6 +28,8 @@ bool DeviceExists(const char* name);
 // The stored name that equals name regardless of letter case, other than except (a rename of
 // one device to another case of its own name is no clash). Empty when there is none.
 CString FindDeviceNameIgnoringCase(const char* name, const char* except = nullptr);
+// The names of all device records, in one read of the file.
+std::vector<CString> StoredDeviceNames();
 // True when some device record holds both this address and this port.
 bool AddressAndPortTaken(const char* address, unsigned port);
 

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "language/SeriesNames.h"
 #include "mfc/app/CWinApp.h"
 #include "panelkit/records/CMyAdoFile.h"
+#include "panelkit/records/CRecordFileLock.h"
 #include "panelkit/records/StDevInfo.h"
 #include "panes/DeviceListReceiver.h"
 #include "records/DeviceGroups.h"
@@ -218,6 +220,51 @@ TEST_F(TableDialogTest, AnswersOfEverySeriesArriveOnTheDialogsThread) {
   late.letter = 'B';
   late.address = "10.9.9.9";
   EXPECT_FALSE(SearchHandOver::Post(token, late)) << "the closed dialog's token is gone";
+}
+
+// A flood of answers of one name: device.db is read once for the search (not once per name
+// tried, so the table keeps up while another program holds the file), every row gets a name
+// of its own, and the table stops at its bound with one box.
+TEST_F(TableDialogTest, AFloodOfSameNamedAnswersIsNamedOnceEachAndCapped) {
+  StoreNewDevice(TableDeviceValue({"cam", 'B', "10.0.0.9", 80}), "cam");
+  Table dialog;
+  Answers("ok");
+  size_t seen = 0;
+  RunModal([&] { return dialog.DoModal(); }, [&](HWND window) {
+    const auto answer = [&](int i) {
+      char name[] = "cam", address[16], port[] = "80";
+      std::snprintf(address, sizeof address, "10.1.%d.%d", i / 200, i % 200 + 1);
+      DeviceSearchBlock block = {};
+      block.items[DeviceSearchBlock::kName] = name;
+      block.items[DeviceSearchBlock::kAddress] = address;
+      block.items[DeviceSearchBlock::kPort] = port;
+      CDeviceTableDialog::OnSearchResult('B', &block, dialog.Token());
+    };
+    answer(0);
+    ASSERT_TRUE(WaitFor([&] { return dialog.Rows() == 3; }));
+    EXPECT_EQ(dialog.Cell(1, 3), "cam-2") << "device.db holds cam";
+
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+      CRecordFileLock lock(CPublicSet::m_pdbMutex, DeviceDbPath());
+      WaitForSingleObject(release, 120000);
+    });
+    const int total = CDeviceTableDialog::kMaxFoundRows + 40;
+    for (int i = 1; i < total; ++i) answer(i);
+    const bool listed = WaitFor([&] { return dialog.Rows() == CDeviceTableDialog::kMaxFoundRows + 2; }, 60000);
+    SetEvent(release);
+    holder.join();
+    CloseHandle(release);
+    ASSERT_TRUE(listed) << dialog.Rows() << " rows while device.db was held";
+    EXPECT_TRUE(WaitForBox(kSearchRowsCapped, seen));
+    std::set<std::string> names;
+    for (int row = 1; row <= CDeviceTableDialog::kMaxFoundRows; ++row) names.insert(dialog.Cell(row, 3));
+    EXPECT_EQ(names.size(), static_cast<size_t>(CDeviceTableDialog::kMaxFoundRows));
+    EXPECT_EQ(names.count("cam"), 0u);
+    EXPECT_EQ(dialog.Cell(CDeviceTableDialog::kMaxFoundRows, 3), "cam-" + std::to_string(CDeviceTableDialog::kMaxFoundRows + 1));
+    ClickButton(Item(window, IDC_CLOSE));
+  });
+  EXPECT_EQ(Boxes().find("#0429", Boxes().find("#0429") + 1), std::string::npos) << "one box for the search";
 }
 
 TEST_F(TableDialogTest, ATableWithoutTicksOrWithAStoredNameStaysOpen) {

@@ -100,10 +100,15 @@ std::vector<FoundRow> CDeviceTableDialog::FoundRows() const {
   return rows;
 }
 
-bool CDeviceTableDialog::NameTaken(const CString& name) const {
-  for (const FoundRow& row : FoundRows())
-    if (SameNameIgnoringCase(row.name, name)) return true;
-  return !FindDeviceNameIgnoringCase(name).IsEmpty();
+std::set<std::wstring> CDeviceTableDialog::TakenNames() {
+  if (!m_storedNamesRead) {
+    m_storedNames.clear();
+    for (const CString& name : StoredDeviceNames()) m_storedNames.insert(FoldedName(name));
+    m_storedNamesRead = true;
+  }
+  std::set<std::wstring> taken = m_storedNames;
+  for (int r = 1; r < m_grid.GetRowCount() - 1; ++r) taken.insert(FoldedName(m_grid.GetItemText(r, kNameColumn)));
+  return taken;
 }
 
 void CDeviceTableDialog::AddFoundRow(const FoundRow& row) {
@@ -124,6 +129,8 @@ void CDeviceTableDialog::AddFoundRow(const FoundRow& row) {
 
 void CDeviceTableDialog::OnSearch() {
   m_addresses.clear();
+  m_storedNamesRead = false;
+  m_rowsCapped = false;
   ResetGrid();
   CString text;
   GetDlgItemText(IDC_SERIES, text);
@@ -147,9 +154,19 @@ void __stdcall CDeviceTableDialog::OnSearchResult(char letter, void* block, void
 
 LRESULT CDeviceTableDialog::OnSearchResultMessage(WPARAM, LPARAM lParam) {
   std::unique_ptr<SearchResult> result(reinterpret_cast<SearchResult*>(lParam));
-  FoundRow row;
   const int number = m_grid.GetRowCount() - 1;
-  if (MakeFoundRow(*result, number, m_addresses, [this](const CString& name) { return NameTaken(name); }, row))
+  if (number > kMaxFoundRows) {
+    // A flood of answers ends here; the box's own loop drops the rest of it meanwhile.
+    if (!m_rowsCapped) {
+      m_rowsCapped = true;
+      ShowRefusal(m_hWnd, FormatText(kSearchRowsCapped, static_cast<int>(kMaxFoundRows)));
+    }
+    return 0;
+  }
+  const std::set<std::wstring> taken = TakenNames();
+  FoundRow row;
+  if (MakeFoundRow(*result, number, m_addresses,
+                   [&taken](const CString& name) { return taken.count(FoldedName(name)) > 0; }, row))
     AddFoundRow(row);
   return 0;
 }
@@ -173,6 +190,7 @@ void CDeviceTableDialog::OnOK() {
   }
   if (!check.passed) return;
   const std::vector<RowSave> saved = SaveRows(rows, useFirstRow, check, m_owner);
+  m_storedNamesRead = false;  // the names just stored are taken from now on
   RemoveStoredRows(saved);
   bool refused = false;
   for (RowSave s : saved) refused = refused || s == RowSave::kNotStored;

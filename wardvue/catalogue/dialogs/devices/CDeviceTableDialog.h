@@ -18,6 +18,10 @@ namespace catalogue {
 
 class CDeviceTableDialog : public CDialog {
  public:
+  // Found-device rows the table lists at most; answers beyond them are dropped, and the
+  // operator is told once per search.
+  enum : int { kMaxFoundRows = 256 };
+
   CDeviceTableDialog();
   ~CDeviceTableDialog() override;
 
@@ -48,13 +52,18 @@ class CDeviceTableDialog : public CDialog {
   void ResetGrid();
   void AddFoundRow(const FoundRow& row);
   void RemoveStoredRows(const std::vector<RowSave>& saved);
-  bool NameTaken(const CString& name) const;
+  // The names a found device may not take: those of device.db (read once per search) and of
+  // the rows listed now, folded for comparing regardless of case.
+  std::set<std::wstring> TakenNames();
   // Ends the registrations of this dialog and frees answers still queued for it.
   void StopSearch();
 
   CGridCtrl m_grid;
   char m_searchLetter = 'H';
   std::set<std::string> m_addresses;
+  std::set<std::wstring> m_storedNames;
+  bool m_storedNamesRead = false;
+  bool m_rowsCapped = false;
   void* m_token = nullptr;
 
   DECLARE_MESSAGE_MAP()
