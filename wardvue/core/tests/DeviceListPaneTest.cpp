@@ -175,6 +175,14 @@ class DeviceListPaneTest : public ::testing::Test {
     return text;
   }
   LRESULT Notify(UINT code, int row, int col) { return NotifyFromGrid(pane_, code, row, col); }
+  // Two record periods of gate's own, as its record page stores them.
+  static bool StoreGatesRecordPeriods() {
+    CSchTime period;
+    period.SetTimes(1, 2, 3, 4, 5, 6);
+    const std::string value = std::string("m_type=0,dev_alias=gate, m_time_plan=") + period.ToStoredText().Str() + ",";
+    return CPublicSet::InsertDb("gate", value.c_str(), ScheduleDbPath()) == 1 &&
+           CPublicSet::InsertDb("gate", value.c_str(), ScheduleDbPath()) == 1;
+  }
   void SelectRow(int row) { pane_.Grid().SetSelectedRange(row, 0, row, 3); }
   // Whether the menu's "start device(s) video" is enabled.
   bool StartSelectedOffered() {
@@ -224,11 +232,7 @@ TEST_F(DeviceListPaneTest, StartFromTheGridTurnsTheRowGreenAndStopTurnsItBack) {
 }
 
 TEST_F(DeviceListPaneTest, DeletingAShownDeviceRemovesItsRecordsButNotTheAlarmLog) {
-  CSchTime period;
-  period.SetTimes(1, 2, 3, 4, 5, 6);
-  for (int i = 0; i < 2; ++i)
-    ASSERT_EQ(CPublicSet::InsertDb("gate", (std::string("m_type=0,dev_alias=gate, m_time_plan=") +
-                                           period.ToStoredText().Str() + ",").c_str(), ScheduleDbPath()), 1);
+  ASSERT_TRUE(StoreGatesRecordPeriods());
   ASSERT_EQ(CPublicSet::InsertDb("gate", "dev_alias=gate,date_time=2026-12-17 10:00:00,alarm_type=1,capDoc=,recDoc=,",
                                  AlarmLogDbPath()), 1);
   pane_.LoadDevices();
@@ -258,11 +262,7 @@ TEST_F(DeviceListPaneTest, DeletingAShownDeviceRemovesItsRecordsButNotTheAlarmLo
 // A delete the files refuse leaves the device listed with all of its records, and says so:
 // whichever of the two files refuses, neither changes. So does a refused delete of all.
 TEST_F(DeviceListPaneTest, DeletesTheFilesRefuseKeepEveryRecordAndSaySo) {
-  CSchTime period;
-  period.SetTimes(1, 2, 3, 4, 5, 6);
-  for (int i = 0; i < 2; ++i)
-    ASSERT_EQ(CPublicSet::InsertDb("gate", (std::string("m_type=0,dev_alias=gate, m_time_plan=") +
-                                           period.ToStoredText().Str() + ",").c_str(), ScheduleDbPath()), 1);
+  ASSERT_TRUE(StoreGatesRecordPeriods());
   pane_.LoadDevices();
   const std::string schedules = ReadFileBytes(ScheduleDbPath().Str()), devices = ReadFileBytes(DeviceDbPath().Str());
   const std::string boxes = store_.Dir().File("boxes.txt");
