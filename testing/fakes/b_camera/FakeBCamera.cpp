@@ -366,7 +366,10 @@ void FakeBCamera::ServeVideo(const ConnectionPtr& connection, int id, std::strin
   using Clock = std::chrono::steady_clock;
   uint32_t frameNumber = 0;
   Clock::time_point next = Clock::now();
-  std::string written;  // what the module sends on this channel: talk packets
+  // What the module sends on this channel after its request: talk packets. A module that talks
+  // at once sends them right behind the request, so the read that took the request may hold them.
+  std::string written = buffer.substr(kVideoRequestBytes);
+  TakeTalkPackets(id, written);
   // Reads what the module wrote, waiting up to waitMs for it; false once the connection ended.
   auto readWritten = [&](long waitMs) {
     fd_set readable;
