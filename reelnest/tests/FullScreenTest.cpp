@@ -4,6 +4,25 @@
 using namespace reel_test;
 using testing_support::PumpPending;
 
+namespace {
+// Where the dialog and its windows stand, in dialog client coordinates, for a failure message.
+std::string Geometry(CReelnestDlg& dialog) {
+  std::string text;
+  CRect rect;
+  dialog.GetWindowRect(&rect);
+  text += "dialog " + std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
+          std::to_string(rect.Width()) + "x" + std::to_string(rect.Height());
+  for (int i = 0; i < CReelnestDlg::kWindows; ++i) {
+    dialog.Window(i).GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    text += "; window " + std::to_string(i) + (dialog.Window(i).IsWindowVisible() ? "" : " (hidden)") + " " +
+            std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.Width()) + "x" +
+            std::to_string(rect.Height());
+  }
+  return text;
+}
+}  // namespace
+
 TEST_F(ReelnestDialog, DoubleClickOnAWindowFillsTheScreenAndAnotherGivesItsPlaceBack) {
   CRect before;
   dialog->Window(2).GetWindowRect(&before);
@@ -20,9 +39,10 @@ TEST_F(ReelnestDialog, DoubleClickOnAWindowFillsTheScreenAndAnotherGivesItsPlace
   EXPECT_FALSE(dialog->Window(0).IsWindowVisible());
   EXPECT_FALSE(IsWindowVisible(Item(IDC_RECORD_LIST)));
 
+  const std::string inFullScreen = Geometry(*dialog);
   dialog->ToggleFullScreen(CPoint(10, 10));
   PumpPending();
-  EXPECT_FALSE(dialog->IsFullScreen());
+  EXPECT_FALSE(dialog->IsFullScreen()) << "in full screen: " << inFullScreen << "\nafter: " << Geometry(*dialog);
   CRect after;
   dialog->Window(2).GetWindowRect(&after);
   EXPECT_EQ(after, before);
