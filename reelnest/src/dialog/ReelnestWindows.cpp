@@ -133,13 +133,17 @@ void CReelnestDlg::ToggleFullScreen(CPoint point) {
     std::snprintf(number, sizeof number, "%i", i);
     m_windows[i].SetWindowText(number);
     if (!WindowClientRect(i).PtInRect(point)) continue;
+    // In full screen the other windows keep their places hidden; only the shown one was clicked.
+    if (m_fullScreen && !m_windows[i].IsWindowVisible()) continue;
     if (m_viewMode == 4) m_currentWindow = i;
     const int margin = m_savedDialogRect.Width() - WindowClientRect(i).Width();
     if (margin > 40 && !m_fullScreen) {
       EnterFullScreen(i);
       break;
     }
-    if (margin <= 50) {
+    // The full-screen window always gives its place back: on a screen narrower than the dialog
+    // it is narrower than the dialog it came from, and the margin alone would keep it for good.
+    if (m_fullScreen || margin <= 50) {
       LeaveFullScreen(i);
       break;
     }
