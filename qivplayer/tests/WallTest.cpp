@@ -110,6 +110,40 @@ TEST_F(QivWall, SdkListPlaysInOrderAndEndsFree) {
   EXPECT_EQ(vx_test::JournalLines("VX_SDK_StopPlayback").size(), 3u);
 }
 
+// A channel's list goes on past files that do not open, wherever they stand, plays each entry
+// once and ends free.
+TEST_F(QivWall, SdkListGoesOnPastFilesThatDoNotOpen) {
+  struct Case {
+    const char* entries;  // g: a recording, b: a file that is none
+  };
+  const Case cases[] = {{"gbg"}, {"ggb"}, {"bbg"}, {"bb"}};
+  for (const Case& c : cases) {
+    std::vector<CString> list;
+    std::string opened;
+    for (size_t i = 0; c.entries[i]; ++i) {
+      const std::string name = std::string("L") + c.entries + "_" + std::to_string(i) + ".asf";
+      if (c.entries[i] == 'g') {
+        list.push_back(SdkFile(name, 5).c_str());
+        opened += "1";
+      } else {
+        WriteFileBytes(files.File(name), "not a recording");
+        list.push_back(files.File(name).c_str());
+        opened += "0";
+      }
+    }
+    vx_test::ClearJournal();
+    wall->PlayList(list);
+    CPlayPane* pane = wall->GetPane(0);
+    ASSERT_TRUE(WaitFree(pane)) << c.entries;
+    std::string seen;
+    for (const std::string& line : vx_test::JournalLines("VX_SDK_Playback")) {
+      seen += line.substr(line.size() - 2) == "=0" ? "0" : "1";
+    }
+    EXPECT_EQ(seen, opened) << c.entries;
+    EXPECT_EQ(pane->GetListIndex(), 0u) << c.entries;
+  }
+}
+
 TEST_F(QivWall, SdkSpeedStepsSeekAndPause) {
   ASSERT_EQ(wall->PlayFile(SdkFile("Cam1_long.asf", 250, {0x2020C0, 0xC0C020}).c_str()), 1);
   CPlayPane* pane = wall->GetPane(0);

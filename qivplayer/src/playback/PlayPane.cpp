@@ -211,7 +211,9 @@ void CPlayPane::ApplyOpenResult(const PaneOpenJob& job) {
     if (job.handle) VX_SDK_StopPlayback(job.handle);
     if (!job.viaSdk) m_player.Close();
     m_playing = 0;
-    if (m_listMode && m_open) {
+    // A list goes on also when the file before ended through the device SDK, whose end notice
+    // clears the open flag.
+    if (m_listMode) {
       OpenNextAfterFailure();
     } else {
       m_open = 0;
@@ -219,7 +221,6 @@ void CPlayPane::ApplyOpenResult(const PaneOpenJob& job) {
     }
     return;
   }
-  m_failedInRow = 0;
   m_sdk = job.viaSdk ? 1 : 0;
   m_sdkHandle = job.handle;
   m_length = job.length;
@@ -232,19 +233,16 @@ void CPlayPane::ApplyOpenResult(const PaneOpenJob& job) {
   InvalidateCell();
 }
 
-// A file of a list that does not open: the next one is tried, each entry at most once.
+// A file of a list that does not open: the list goes on with the next entry, as at the end of a
+// file, and past the last entry the pane is free.
 void CPlayPane::OpenNextAfterFailure() {
-  if (++m_failedInRow >= m_list.size()) {
-    m_failedInRow = 0;
-    m_listIndex = 0;
-    m_open = 0;
-    m_listMode = 0;
-    DrawOnView();
+  if (++m_listIndex < m_list.size()) {
+    Open(m_list[m_listIndex]);
     return;
   }
-  ++m_listIndex;
-  if (m_listIndex >= m_list.size()) m_listIndex = 0;
-  Open(m_list[m_listIndex]);
+  m_listIndex = 0;
+  m_open = 0;
+  DrawOnView();
 }
 
 int CPlayPane::Play() {
@@ -293,7 +291,6 @@ int CPlayPane::StartList() {
   m_open = 1;
   m_playing = 1;
   m_paused = 0;
-  m_failedInRow = 0;
   if (m_list.empty()) return 0;
   // A shorter list than the one before starts again from its beginning.
   if (m_listIndex >= m_list.size()) m_listIndex = 0;

@@ -95,8 +95,6 @@ class CPlayPane {
   HWND m_viewHandle = nullptr;
   std::vector<CString> m_list;
   unsigned m_listIndex = 0;
-  // List entries that failed in a row, so a list of bad files ends after one pass.
-  size_t m_failedInRow = 0;
   double m_speed = 1.0;
   VX_HANDLE m_sdkHandle = 0;
   CDirectShowPlayer m_player;

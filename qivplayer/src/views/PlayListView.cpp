@@ -385,7 +385,35 @@ BOOL CPlayListView::FindSelectedFileIndex(int* index) {
   HTREEITEM item = m_tree.GetSelectedItem();
   if (!item) item = m_tree.GetRootItem();
   if (!item) return FALSE;
-  return FindFileIndex(m_tree.GetItemText(item), index);
+  return FindExactFileIndex(FilePathOfItem(item), index);
+}
+
+BOOL CPlayListView::FindExactFileIndex(const CString& path, int* index) const {
+  for (size_t i = 0; i < m_files.size(); ++i) {
+    if (m_files[i] == path) {
+      *index = static_cast<int>(i);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+// Every device records under the same kind of names, so a file's name alone does not say whose
+// it is: the path is made from the item's own device. A device or date item stands for its first
+// file.
+CString CPlayListView::FilePathOfItem(HTREEITEM item) {
+  HTREEITEM parent = m_tree.GetParentItem(item);
+  HTREEITEM device = parent ? m_tree.GetParentItem(parent) : nullptr;
+  if (!parent) {
+    device = item;
+    item = m_tree.GetChildItem(item);
+    if (item) item = m_tree.GetChildItem(item);
+  } else if (!device) {
+    device = parent;
+    item = m_tree.GetChildItem(item);
+  }
+  if (!item || m_tree.GetChildItem(item)) return CString();
+  return DevicePath(m_tree.GetItemText(device), m_tree.GetItemText(item));
 }
 
 BOOL CPlayListView::GetSelectedDeviceFiles(std::vector<CString>* files, int* deviceIndex) {
@@ -506,8 +534,9 @@ void CPlayListView::OnTreeBeginDrag(NMHDR* header, LRESULT* result) {
   HTREEITEM item = reinterpret_cast<NMTREEVIEWW*>(header)->itemNew.hItem;
   m_dragText = item ? m_tree.GetItemText(item) : CString();
   if (m_dragText.IsEmpty()) return;
+  // By file the drop plays the dragged item's own file; by channel the device name stays.
   int index = 0;
-  if (FindFileIndex(m_dragText, &index)) m_dragText = m_files[index];
+  if (g_byFile && FindExactFileIndex(FilePathOfItem(item), &index)) m_dragText = m_files[index];
   m_dragState = -1;
 }
 

@@ -40,6 +40,10 @@ class CPlayListView : public CFormView {
   CString GetFileAt(int index) const;
   BOOL FindSelectedFileIndex(int* index);
   BOOL FindFileIndex(const char* text, int* index) const;
+  BOOL FindExactFileIndex(const CString& path, int* index) const;
+  // By file: the path of the file a tree item stands for (a device or date item for its first
+  // file), or empty.
+  CString FilePathOfItem(HTREEITEM item);
   BOOL GetSelectedDeviceFiles(std::vector<CString>* files, int* deviceIndex);
   BOOL GetDeviceFilesAt(int deviceIndex, std::vector<CString>* files) const;
   BOOL LookupDeviceFiles(const char* device, std::vector<CString>* files) const;
