@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "text/WideText.h"
+
 namespace wvtext {
 
 std::string ProgramFolder() {
@@ -12,14 +14,7 @@ std::string ProgramFolder() {
   const size_t slash = folder.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return std::string();
   folder.resize(slash + 1);
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), nullptr, 0,
-                                          nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0) {
-    ::WideCharToMultiByte(CP_UTF8, 0, folder.data(), static_cast<int>(folder.size()), &utf8[0], bytes, nullptr,
-                          nullptr);
-  }
-  return utf8;
+  return Utf8FromWide(folder);
 }
 
 }  // namespace wvtext

@@ -1,5 +1,6 @@
 #pragma once
-// Texts are UTF-8 inside the suite; the wide Win32 calls take them through this one conversion.
+// Texts are UTF-8 inside the suite; the wide Win32 calls take them, and give them back, through
+// these conversions.
 #include <cstddef>
 #include <string>
 
@@ -14,5 +15,11 @@ inline std::wstring WideFromUtf8(const std::string& utf8) {
 
 // A terminated text; a null pointer is an empty text.
 std::wstring WideFromUtf8(const char* utf8);
+
+// The UTF-8 form of `length` UTF-16 units, and of a terminated wide text (null: empty); empty
+// when Windows cannot convert.
+std::string Utf8FromWide(const wchar_t* wide, size_t length);
+std::string Utf8FromWide(const wchar_t* wide);
+inline std::string Utf8FromWide(const std::wstring& wide) { return Utf8FromWide(wide.data(), wide.size()); }
 
 }  // namespace wvtext
