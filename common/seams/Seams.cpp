@@ -18,6 +18,8 @@ std::string MessageBoxLogPath() { return Setting("WARDVUE_SEAM_MSGBOX_LOG"); }
 
 bool RelayLiveStreamOnLoopback() { return !Setting("WARDVUE_SEAM_RELAY_LIVE_LOOPBACK").empty(); }
 
+bool PlaybackServerOnLoopback() { return !Setting("WARDVUE_SEAM_PLAYBACK_LOOPBACK").empty(); }
+
 int RelayAcceptPauseMs(int defaultMs) {
   const std::string value = Setting("WARDVUE_SEAM_RELAY_ACCEPT_PAUSE_MS");
   if (value.empty() || value.size() > 5) return defaultMs;

@@ -25,6 +25,10 @@
 //                             any value: the relay client's live-stream receiver binds 127.0.0.1
 //                             at the port the relay server names and joins no multicast group,
 //                             so tests feed it plain datagrams sent to 127.0.0.1.
+//   WARDVUE_SEAM_PLAYBACK_LOOPBACK
+//                             any value: the playback server listens on 127.0.0.1 only instead
+//                             of on every local address, so a demo or a test of it on one
+//                             machine serves no other.
 //   WARDVUE_SEAM_RELAY_ACCEPT_PAUSE_MS
 //                             milliseconds the relay client's tunnel listener pauses after each
 //                             accepted connection (its own default when unset), so tests that
@@ -114,6 +118,9 @@ bool NextScriptedFilePath(std::string& path);
 
 // True when the relay live-stream receiver listens on loopback instead of a multicast group.
 bool RelayLiveStreamOnLoopback();
+
+// True when the playback server listens on loopback only instead of on every local address.
+bool PlaybackServerOnLoopback();
 
 // The tunnel listener's pause after an accept: the seam's value, or defaultMs when unset or
 // not a number from 0 to 60000.

@@ -6,6 +6,7 @@
 
 #include "Connection.h"
 #include "net/AcceptNotice.h"
+#include "seams/Seams.h"
 #include "ServerThread.h"
 #include "SocketIo.h"
 
@@ -151,7 +152,7 @@ SOCKET PlaybackServer::OpenListeningSocket(uint16_t port) {
   }
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_addr.s_addr = htonl(seams::PlaybackServerOnLoopback() ? INADDR_LOOPBACK : INADDR_ANY);
   address.sin_port = htons(port);
   if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
     Say("RDK_LisnSVR: StartListen bind() error\n");

@@ -3,7 +3,10 @@
 // library prints goes to standard output, beside the host's own lines.
 //
 //   replaydock_host --port N [--timeout V] [--auth USER:PASSWORD] [--devices N]
-//                   [--record PATH]... [--record-count N]
+//                   [--record PATH]... [--record-count N] [--record-folder DIR]
+// --record-folder serves a client's record folder as it is now at each query: its device
+// folders are the device list, and a query lists every file of the device asked for (of every
+// device when the name is empty), whatever day it asks for.
 // Commands: "stop" (prints "stopped=<status> ms=<time>"), "start" (prints "started=<status>"),
 // "quit" (or the end of the input): stop, clean up and exit.
 #include <windows.h>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "ReplaydockLibrary.h"
+#include "RecordFolder.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ std::string g_account;  // "user:password" the login check accepts
 int g_devices = 0;
 std::vector<std::string> g_records;
 int g_recordCount = -1;
+std::string g_recordFolder;
 
 void Say(const char* format, ...) {
   va_list values;
@@ -44,6 +49,10 @@ int __stdcall CheckLogin(ReplaydockServer, const char* user, const char* passwor
 int __stdcall ListDevices(ReplaydockServer, PlaybackDeviceEntry* entries, int capacity, int* count,
                           void*) {
   const int room = capacity / int(sizeof(PlaybackDeviceEntry));
+  if (!g_recordFolder.empty()) {
+    *count = replaydock_test::ListFolderDevices(g_recordFolder, entries, room);
+    return 0;
+  }
   for (int i = 0; i < g_devices && i < room; ++i) {
     std::snprintf(entries[i].name, sizeof(entries[i].name), "10.1.0.%d:80-C1", i % 250);
   }
@@ -55,6 +64,11 @@ int __stdcall ListRecords(ReplaydockServer, const RecordQuery* query, RecordFile
                           int capacity, int* count, void*) {
   Say("host: record query device=%.32s\n", query->deviceName);
   const int room = capacity / int(sizeof(RecordFileEntry));
+  if (!g_recordFolder.empty()) {
+    const std::string device(query->deviceName, strnlen(query->deviceName, sizeof query->deviceName));
+    *count = replaydock_test::ListFolderRecords(g_recordFolder, device, entries, room);
+    return 0;
+  }
   int listed = 0;
   for (const std::string& path : g_records) {
     if (listed == room) break;
@@ -80,6 +94,7 @@ int main(int argc, char** argv) {
     else if (flag == "--devices") g_devices = std::atoi(value);
     else if (flag == "--record") g_records.push_back(value);
     else if (flag == "--record-count") g_recordCount = std::atoi(value);
+    else if (flag == "--record-folder") g_recordFolder = value;
   }
   replaydock_test::ReplaydockLibrary api;
   if (const char* missing = api.Load()) {
@@ -93,8 +108,9 @@ int main(int argc, char** argv) {
   ReplaydockServer server = nullptr;
   api.init(&server);
   if (!g_account.empty()) api.setAuth(server, &CheckLogin, nullptr);
-  if (g_devices > 0) api.setDevList(server, &ListDevices, nullptr);
-  if (!g_records.empty() || g_recordCount >= 0) api.setRecQuery(server, &ListRecords, nullptr);
+  const bool folder = !g_recordFolder.empty();
+  if (g_devices > 0 || folder) api.setDevList(server, &ListDevices, nullptr);
+  if (!g_records.empty() || g_recordCount >= 0 || folder) api.setRecQuery(server, &ListRecords, nullptr);
   if (timeout) api.setTimeout(server, timeout);
   Say("host: started=%x\n", unsigned(api.start(server, port)));
 
