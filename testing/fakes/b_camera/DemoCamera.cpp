@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "b_camera/DemoPictures.h"
 #include "b_camera/FakeBCamera.h"
 
 namespace {
@@ -37,13 +38,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "DemoCamera: port %d on 127.0.0.1 is taken; give another one\n", port);
     return 2;
   }
-  fakes::FrameStyle style;
-  style.background = 0x204060;
-  style.bar = 0xF0C040;
-  style.barWidth = 48;
-  style.steps = 40;
-  camera.SetFrameStyle(style);
-  camera.SetFrameRate(10);
+  camera.SetFrameStyle(fakes::DemoFrameStyle());
+  camera.SetFrameRate(fakes::kDemoFramesPerSecond);
   std::printf("DemoCamera: listening on 127.0.0.1:%d, account %s\n", port, camera.Settings().user.c_str());
   std::fflush(stdout);
   size_t shown = 0;
