@@ -2,7 +2,7 @@
 // the device modules record with, for the record player and the playback server of scripts/run
 // to show before the client has recorded anything. The caller names the file as the client
 // names a recording ("<record folder>\demo\M<YYYYMMDD_HHMMSS>.avi"); its folder must exist.
-// Usage: DemoRecording <file> [seconds]; the length defaults to 20 seconds.
+// Usage: DemoRecording <file> [seconds]; the length defaults to a minute.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: DemoRecording <file> [seconds]\n");
     return 1;
   }
-  const int seconds = argc > 2 ? std::atoi(argv[2]) : 20;
+  const int seconds = argc > 2 ? std::atoi(argv[2]) : 60;
   if (seconds < 1 || seconds > 3600) {
     std::fprintf(stderr, "DemoRecording: %s is not a length from 1 to 3600 seconds\n", argv[2]);
     return 1;
