@@ -292,7 +292,8 @@ TEST(RunCommand, TheNvrClientFindsTheServerLogsInAndListsTheDemoRecords) {
   ASSERT_TRUE(WaitFor([&] { return SendMessageW(nvrs, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == 0; },
                       kShowMs));
   PostMessageW(GetDlgItem(dialog, 1023), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitFor([&] { return GetText(GetDlgItem(dialog, 1033)).find("127.0.0.1") != std::string::npos; },
+  // The status line says whom it logged in to, not only whom it is connecting to.
+  ASSERT_TRUE(WaitFor([&] { return GetText(GetDlgItem(dialog, 1033)).rfind("Logged in:127.0.0.1", 0) == 0; },
                       kShowMs))
       << "not logged in: '" << GetText(GetDlgItem(dialog, 1033)) << "'";
   // The server's devices, then a query lists the demo folder's records.
