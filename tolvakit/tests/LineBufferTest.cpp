@@ -6,6 +6,7 @@
 
 #include "FrameRateLimiter.h"
 #include "LineBuffer.h"
+#include "NoticeCounter.h"
 
 using namespace tolvakit;
 
@@ -77,6 +78,23 @@ TEST(LineBuffer, ResetKeepsALargeEnoughAllocationAndCommitsWhatFits) {
   EXPECT_EQ(buffer.Capacity(), 0);
 }
 
+// A socket read goes straight into the free space: the room is made behind the bytes kept.
+TEST(LineBuffer, ReservesRoomForAProducerBehindTheBytesKept) {
+  CLineBuffer buffer;
+  ASSERT_EQ(buffer.SetBufferSize(100, 300), 0);
+  ASSERT_EQ(buffer.Write(std::string(90, 'k').data(), 90), 90);
+  buffer.Remove(80);  // ten bytes of a partial message stay, far from the start
+  EXPECT_EQ(buffer.Reserve(50), 90);  // moved to the front: all the rest is free
+  EXPECT_EQ(buffer.Start(), 0);
+  EXPECT_EQ(buffer.Reserve(200), 290);  // grown, within the ceiling
+  std::memcpy(buffer.FreeStart(), "fresh", 5);
+  EXPECT_EQ(buffer.WriteNull(5), 0);
+  EXPECT_EQ(Held(buffer), std::string(10, 'k') + "fresh");
+  EXPECT_EQ(buffer.Reserve(286), 0);  // past the ceiling: refused, nothing changed
+  EXPECT_EQ(Held(buffer), std::string(10, 'k') + "fresh");
+  EXPECT_EQ(buffer.Reserve(0), 0);
+}
+
 TEST(FrameRateLimiter, AllowsOneFramePerPeriod) {
   uint32_t now = 0;
   CFrameRateLimiter gate([&] { return now; });
@@ -99,6 +117,25 @@ TEST(FrameRateLimiter, AllowsOneFramePerPeriod) {
   EXPECT_FALSE(gate.Allow());
   now = 0x18;
   EXPECT_TRUE(gate.Allow());
+}
+
+}  // namespace
+
+namespace {
+
+// What comes with every packet is told at once, then at most once a second with its count.
+TEST(NoticeCounter, TellsOnceASecondHowManyCame) {
+  CNoticeCounter notice;
+  uint32_t count = 0;
+  EXPECT_TRUE(notice.Count(0xFFFFFF00u, &count));  // near the clock's wrap
+  EXPECT_EQ(count, 1u);
+  for (int i = 0; i < 99; ++i) EXPECT_FALSE(notice.Count(0xFFFFFF00u + static_cast<uint32_t>(i), &count));
+  EXPECT_TRUE(notice.Count(0xFFFFFF00u + 1000u, &count));
+  EXPECT_EQ(count, 100u);
+  EXPECT_EQ(notice.Total(), 101u);
+  notice.Reset();
+  EXPECT_TRUE(notice.Count(5, &count));
+  EXPECT_EQ(count, 1u);
 }
 
 }  // namespace

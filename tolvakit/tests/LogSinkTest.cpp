@@ -21,9 +21,24 @@ std::string Prefix(const std::string& file, int line, int level) {
   return "$$@@" + file + "(" + std::to_string(line) + ")$$@@" + std::to_string(level) + "$$@@";
 }
 
+// The sink looks a new viewer up at most once a second: lines go out until the viewer has one.
+bool SinkFinds(const LogViewerWindow& viewer) {
+  const std::string probe = Marker() + "-probe";
+  const std::string file = "C:\\" + probe + ".cpp";
+  for (int i = 0; i < 200; ++i) {
+    Log(LogSite{file.c_str(), 1, 4}, "probe");
+    if (!viewer.DeliveriesWith(probe).empty()) return true;
+    Sleep(50);
+  }
+  return false;
+}
+
+size_t Lines(const LogViewerWindow& viewer) { return viewer.DeliveriesWith(Marker() + ".cpp").size(); }
+
 TEST(LogSink, LinesReachTheViewerWordForWord) {
   LogViewerWindow viewer("QX ");
   ASSERT_NE(viewer.Handle(), nullptr);
+  ASSERT_TRUE(SinkFinds(viewer));
   struct Case {
     std::string file;
     int line;
@@ -39,7 +54,7 @@ TEST(LogSink, LinesReachTheViewerWordForWord) {
   for (const Case& c : cases) {
     EXPECT_EQ(Log(LogSite{c.file.c_str(), c.line, c.level}, "%s", c.message.c_str()), 0);
   }
-  const auto lines = viewer.DeliveriesWith(Marker());
+  const auto lines = viewer.DeliveriesWith(Marker() + ".cpp");
   ASSERT_EQ(lines.size(), 3u);
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string expected = Prefix(cases[i].file, cases[i].line, cases[i].level) + cases[i].message;
@@ -51,31 +66,45 @@ TEST(LogSink, LinesReachTheViewerWordForWord) {
   }
 }
 
-TEST(LogSink, AViewerStartedLaterIsFoundAtTheNextLine) {
+// Lines that come with every packet must not walk the windows for a viewer each time: a
+// viewer that was not there is looked for again only once a second has passed.
+TEST(LogSink, AViewerStartedLaterIsFoundWithinASecond) {
   const std::string file = MarkedFile("C:\\src");
+  Sleep(1100);  // whatever the tests before looked up, the next line looks again
+  const DWORD looked = GetTickCount();
   EXPECT_EQ(Log(LogSite{file.c_str(), 1, 3}, "before %d", 1), 0);
   LogViewerWindow viewer("QX ");
-  Log(LogSite{file.c_str(), 2, 3}, "after %d", 2);
-  const auto lines = viewer.DeliveriesWith(Marker());
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].Text(), Prefix(file, 2, 3) + "after 2");
+  const DWORD soon = GetTickCount();
+  Log(LogSite{file.c_str(), 2, 3}, "soon %d", 2);
+  // Within the second no look-up is made; a window that took longer to appear may be found.
+  if (soon - looked < 900) {
+    EXPECT_EQ(Lines(viewer), 0u);
+  }
+  Sleep(1100);
+  Log(LogSite{file.c_str(), 3, 3}, "after %d", 3);
+  const auto lines = viewer.DeliveriesWith(Marker() + ".cpp");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().Text(), Prefix(file, 3, 3) + "after 3");
+  EXPECT_EQ(lines.front().Text().find("before"), std::string::npos);
 }
 
 TEST(LogSink, TraceDockTakesTheLinesWhenThereIsNoQx) {
   LogViewerWindow viewer("TraceDock ");
+  ASSERT_TRUE(SinkFinds(viewer));
   const std::string file = MarkedFile("C:\\src");
   Log(LogSite{file.c_str(), 5, 2}, "to the fallback");
-  const auto lines = viewer.DeliveriesWith(Marker());
+  const auto lines = viewer.DeliveriesWith(Marker() + ".cpp");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].Text(), Prefix(file, 5, 2) + "to the fallback");
 }
 
 TEST(LogSink, LongLinesAreCutAt65535Characters) {
   LogViewerWindow viewer("QX ");
+  ASSERT_TRUE(SinkFinds(viewer));
   const std::string file = MarkedFile("C:\\src");
   const std::string reply(70000, 'r');
   Log(LogSite{file.c_str(), 9, 4}, "%s", reply.c_str());
-  const auto lines = viewer.DeliveriesWith(Marker());
+  const auto lines = viewer.DeliveriesWith(Marker() + ".cpp");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].Text().size(), 65535u);
   EXPECT_EQ(lines[0].declaredLength, 65536u);
@@ -84,6 +113,7 @@ TEST(LogSink, LongLinesAreCutAt65535Characters) {
 
 TEST(LogSink, RegisteredSecretsNeverReachTheViewer) {
   LogViewerWindow viewer("QX ");
+  ASSERT_TRUE(SinkFinds(viewer));
   const std::string file = MarkedFile("C:\\src");
   const std::string prefix = Prefix(file, 3, 4);
   const char secret[] = "pa%ss*9";
@@ -100,7 +130,7 @@ TEST(LogSink, RegisteredSecretsNeverReachTheViewer) {
   tolvakit::RemoveLogSecret(secret);
   Log(LogSite{file.c_str(), 3, 4}, "gone=%s", secret);
 
-  const auto lines = viewer.DeliveriesWith(Marker());
+  const auto lines = viewer.DeliveriesWith(Marker() + ".cpp");
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0].Text(), prefix + "user=admin&pwd=********&again=********pa%ss*");
   EXPECT_EQ(lines[1].Text(), (prefix + filler + "********").substr(0, 65535));

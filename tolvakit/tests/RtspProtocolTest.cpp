@@ -2,6 +2,7 @@
 // what a camera must not be able to do to it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,15 @@ class Protocol : public ::testing::Test {
 
   int Feed(const std::string& bytes) {
     return protocol_.Receive(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+  }
+
+  // As the owner's socket reads: straight into the inbox, as much as it has room for.
+  int Read(const std::string& bytes) {
+    int32_t room = 0;
+    uint8_t* space = protocol_.ReceiveSpace(65536, &room);
+    if (!space || room < static_cast<int32_t>(bytes.size())) return -2;
+    std::memcpy(space, bytes.data(), bytes.size());
+    return protocol_.Received(static_cast<int32_t>(bytes.size()));
   }
 
   // Start, OPTIONS and DESCRIBE answered: the SETUPs, subscription and reads are out.
@@ -296,9 +306,10 @@ TEST_F(Protocol, JpegPicturesAreRebuiltIntoJfifThatDecodes) {
   for (size_t i = 0; i < payloads.size(); ++i)
     stream += fakes::InterleavedPacket(0, {26, static_cast<uint16_t>(2 + i), 3600, i + 1 == payloads.size()},
                                        payloads[i]);
-  // Byte by byte at first, the rest at once.
+  // Byte by byte at first, then in large reads straight into the inbox, cut anywhere.
   for (size_t i = 0; i < 40; ++i) ASSERT_EQ(Feed(stream.substr(i, 1)), 0);
-  ASSERT_EQ(Feed(stream.substr(40)), 0);
+  ASSERT_EQ(Read(stream.substr(40, 3000)), 0);
+  ASSERT_EQ(Read(stream.substr(3040)), 0);
 
   EXPECT_EQ(sink_.errors, 0);
   ASSERT_EQ(sink_.audio.size(), 1u);
@@ -317,6 +328,56 @@ TEST_F(Protocol, JpegPicturesAreRebuiltIntoJfifThatDecodes) {
             0);
   EXPECT_EQ(width, 320);
   EXPECT_EQ(height, 240);
+}
+
+// A description need not give the picture size ("a=framesize:" is optional): the pictures
+// then give it, so the frames handed on and the board agree with what is decoded. A size the
+// camera states is kept.
+TEST_F(Protocol, ThePictureSizeComesFromThePicturesUnlessTheCameraStatesOne) {
+  struct Case {
+    const char* sizeLine;
+    int width, height;
+  };
+  const Case cases[] = {{"", 320, 240}, {"a=framesize:26 640-480\r\n", 640, 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sizeLine);
+    sink_ = RecordingSink{};
+    ASSERT_GT(protocol_.StartSession(), 0);
+    ASSERT_EQ(Feed(Reply(1)), 0);
+    ASSERT_EQ(Feed(Reply(2, "v=0\r\nm=video 0 RTP/AVP 26\r\na=rtpmap:26 JPEG/90000\r\n" + std::string(c.sizeLine) +
+                                "a=control:track0\r\n")),
+              0);
+    fakes::FrameStyle style;
+    style.width = 320;
+    style.height = 240;
+    fakes::JpegParts parts;
+    ASSERT_TRUE(fakes::SplitJpeg(fakes::PaintFrame(style), &parts));
+    const std::vector<std::string> payloads = fakes::JpegPayloads(parts, 60000);
+    ASSERT_EQ(payloads.size(), 1u);
+    for (uint16_t i = 0; i < 2; ++i) ASSERT_EQ(Feed(fakes::InterleavedPacket(0, {26, i, 0, true}, payloads[0])), 0);
+    ASSERT_EQ(sink_.frames.size(), 2u);
+    for (const Frame& frame : sink_.frames) {
+      EXPECT_EQ(frame.width, c.width);
+      EXPECT_EQ(frame.height, c.height);
+    }
+    EXPECT_EQ(protocol_.Board().VideoSize(), std::make_pair(c.width, c.height));
+  }
+}
+
+// Packets nobody asked for (another payload type, RTCP on an odd channel) are passed over and
+// counted, never an error; what is asked for still arrives between them.
+TEST_F(Protocol, UnexpectedPacketsAreCountedAndPassedOver) {
+  Work(true, true);
+  std::string stream;
+  for (uint16_t i = 0; i < 50; ++i) {
+    stream += fakes::InterleavedPacket(0, {99, i, 0, false}, std::string(40, 'x'));
+    stream += std::string("$\x01\x00\x08\x81\xc9\x00\x01\x12\x34\x56\x78", 12);
+  }
+  stream += fakes::InterleavedPacket(2, {0, 1, 5, true}, std::string(320, '\x80'));
+  ASSERT_EQ(Read(stream), 0);
+  EXPECT_EQ(protocol_.UnexpectedPackets(), 50u);
+  EXPECT_EQ(sink_.audio.size(), 1u);
+  EXPECT_EQ(sink_.errors, 0);
 }
 
 TEST_F(Protocol, ATinyJpegPictureIsDeliveredAndALostMarkerEndsTheSession) {

@@ -3,6 +3,7 @@
 // captured sound. Against the fake camera, on a real camera thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "Adpcm.h"
@@ -13,6 +14,7 @@
 #include "mpg4_compressor/StandInCompressor.h"
 #include "rtsp_camera/FakeRtspCamera.h"
 #include "support/TempDir.h"
+#include "support/TestWindow.h"
 
 using tolvakit::CRtspClientThread;
 using tolvakit::CRtspMsgWnd;
@@ -102,6 +104,27 @@ TEST_F(Session, RecordsMpeg4WithTheCamerasSoundThroughAnInstalledCompressor) {
   for (const AviChunk& chunk : avi.chunks)
     if (chunk.id == "01wb") EXPECT_EQ(chunk.data, std::string(320, '\x80'));
   EXPECT_TRUE(compressor.Requests().front().keyRequested);
+}
+
+// A camera whose description leaves out the picture size (a standard server's does): the size
+// comes from the pictures, and pictures that keep their size are drawn over the last one without
+// the window being erased and repainted for each (the operator would see it flicker).
+TEST_F(Session, PicturesOfAnUnchangedSizeRepaintNothing) {
+  fake_.SetFault(fakes::RtspFault::kNoFrameSize, true);
+  std::atomic<int> paints{0};
+  testing_support::TestWindow window(320, 240, [&](HDC) { ++paints; });
+  ASSERT_NE(window.Handle(), nullptr);
+  thread_.Window().SetMainWnd(window.Handle());
+  StartWorking();
+  const uint64_t settled = fake_.FramesSent() + 5;
+  ASSERT_TRUE(Eventually([&] { return fake_.FramesSent() >= settled; }));
+  window.Redraw();  // whatever the first picture asked for is done
+  const int before = paints;
+  const uint64_t later = fake_.FramesSent() + 20;
+  ASSERT_TRUE(Eventually([&] { return fake_.FramesSent() >= later; }));
+  window.Redraw();
+  EXPECT_EQ(paints - before, 1);  // the test's own redraw only
+  EXPECT_EQ(thread_.Window().Protocol().Board().VideoSize(), std::make_pair(320, 240));
 }
 
 TEST_F(Session, ASnapshotIsTheLastPictureAsJpeg) {

@@ -308,14 +308,19 @@ std::string FakeRtspCamera::Describe() const {
   std::lock_guard<std::mutex> hold(mutex_);
   const bool audio = (faults_ & (1u << static_cast<int>(RtspFault::kNoAudio))) == 0;
   const int width = settings_->values.at("width"), height = settings_->values.at("height");
+  const bool sized = (faults_ & (1u << static_cast<int>(RtspFault::kNoFrameSize))) == 0;
+  auto frameSize = [&](const char* type) {
+    return sized ? "a=framesize:" + std::string(type) + " " + std::to_string(width) + "-" + std::to_string(height) + "\r\n"
+                 : std::string();
+  };
   std::string sdp = "v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=Fake camera\r\nc=IN IP4 0.0.0.0\r\nt=0 0\r\n";
   if (video_ == RtspVideo::kJpeg) {
     sdp += "m=video 0 RTP/AVP 26\r\na=rtpmap:26 JPEG/90000\r\na=framerate:" + std::to_string(framesPerSecond_) +
-           "\r\na=framesize:26 " + std::to_string(width) + "-" + std::to_string(height) + "\r\na=control:track0\r\n";
+           "\r\n" + frameSize("26") + "a=control:track0\r\n";
   } else {
     sdp += "m=video 0 RTP/AVP 96\r\na=rtpmap:96 H264/90000\r\n"
-           "a=fmtp:96 packetization-mode=1;sprop-parameter-sets=Z0IAHpWoKA9puAgICBA=,aM48gA==\r\n"
-           "a=framesize:96 " + std::to_string(width) + "-" + std::to_string(height) + "\r\na=control:track0\r\n";
+           "a=fmtp:96 packetization-mode=1;sprop-parameter-sets=Z0IAHpWoKA9puAgICBA=,aM48gA==\r\n" +
+           frameSize("96") + "a=control:track0\r\n";
   }
   if (audio) sdp += "m=audio 0 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\na=control:track1\r\n";
   return sdp;

@@ -39,6 +39,7 @@ enum class RtspFault {
   kHugeContentLength,  // the OPTIONS reply announces a body of 99999999 bytes
   kHugePresetCount,    // the preset list claims 1000000000 presets and holds two
   kNoAudio,            // the SDP has no sound track
+  kNoFrameSize,        // the SDP states no picture size (as a standard server's: it is optional)
 };
 
 class FakeRtspCamera {

@@ -253,7 +253,10 @@ int CCamera::OnRtspResponse(const char* request, const char* reply) { return OnB
 
 int CCamera::OnRtspMessage(const char* text) { return OnBoardNotify(text); }
 
-int CCamera::OnVideoFrame(int, int, int, const unsigned char* data, int length, unsigned) {
+int CCamera::OnVideoFrame(int encoding, int width, int height, const unsigned char* data, int length, unsigned) {
+  // The protocol's board took the size from the pictures when the camera did not state it; the
+  // size the getters give follows it.
+  if (encoding == kVideoJpeg) board_.TakePictureSize(width, height);
   if (notify_) notify_->OnVideoFrame(this, data, length);
   return 0;
 }

@@ -17,7 +17,9 @@ constexpr UINT_PTR kTimerKeepAlive = 2;
 constexpr UINT_PTR kTimerTalk = 3;
 constexpr UINT_PTR kTimerStatus = 5;
 constexpr UINT_PTR kTimerRepaint = 7;
-constexpr int32_t kReceiveChunk = 8191;
+// One read takes what has arrived, up to this much: each read is a round trip to the system (to
+// the Wine server under Wine), so a picture of many packets should not cost many reads.
+constexpr int32_t kReceiveChunk = 65536;
 constexpr int32_t kLargestAudio = 8192;
 constexpr wchar_t kClassName[] = L"CRtspMsgWnd";
 
@@ -362,10 +364,17 @@ bool CRtspMsgWnd::ReceiveAll() {
     TK_LOG(kLogFailure, "CRtspMsgWnd::Recv,m_sock=%d", static_cast<int>(m_sock));
     return false;
   }
-  uint8_t chunk[kReceiveChunk];
-  const int received = recv(m_sock, reinterpret_cast<char*>(chunk), sizeof chunk, 0);
+  // Read straight into the protocol's inbox, where the packets are parsed in place.
+  int32_t room = 0;
+  uint8_t* space = protocol_.ReceiveSpace(kReceiveChunk, &room);
+  if (!space) {
+    TK_LOG(kLogBroken, "rtsp inbox full");
+    Disconnect();
+    return false;
+  }
+  const int received = recv(m_sock, reinterpret_cast<char*>(space), room, 0);
   if (received > 0) {
-    protocol_.Receive(chunk, received);
+    protocol_.Received(received);
     return true;
   }
   if (received == 0 || WSAGetLastError() != WSAEWOULDBLOCK) Disconnect();
@@ -408,6 +417,7 @@ void CRtspMsgWnd::Disconnect() {
   recording_ = false;
   avi_.Close();
   render_.ClearCache();
+  shownWidth_ = shownHeight_ = 0;  // the window is repainted whole: the next picture is new there
   talkSequence_ = 0;
   protocol_.EndSession();
   sendBuffer_.Reset(0);
@@ -450,7 +460,7 @@ void CRtspMsgWnd::OnTimer(UINT_PTR id) {
       return;
     case kTimerRepaint:
       KillTimer(window, kTimerRepaint);
-      if (HWND main = m_mainWnd.load()) InvalidateRect(main, nullptr, TRUE);
+      if (HWND main = m_mainWnd.load()) render_.RepaintAround(main, shownWidth_, shownHeight_);
       return;
     default:
       return;
@@ -549,13 +559,18 @@ int CRtspMsgWnd::OnVideoFrame(int encoding, int width, int height, const unsigne
   if (encoding == kVideoJpeg) {
     int32_t decodedWidth = width, decodedHeight = height;
     if (decoder_.Decode(&decodedWidth, &decodedHeight, data, length) == 0) {
-      if (decodedWidth != width || decodedHeight != height) {
-        TK_LOG(kLogFailure, "repaint m_mainWnd");
-        if (HWND main = m_mainWnd.load()) InvalidateRect(main, nullptr, TRUE);
+      HWND main = m_mainWnd.load();
+      // Only a picture of another size than the last one shown changes what the window shows
+      // around it; an unchanged size repaints nothing (a repaint erases the window: flicker).
+      if (decodedWidth != shownWidth_ || decodedHeight != shownHeight_) {
+        shownWidth_ = decodedWidth;
+        shownHeight_ = decodedHeight;
+        if (decodedWidth != width || decodedHeight != height) TK_LOG(kLogFailure, "repaint m_mainWnd");
+        if (main) render_.RepaintAround(main, decodedWidth, decodedHeight);
         SetTimer(hwnd_.load(), kTimerRepaint, 3000, nullptr);
       }
       uint8_t* picture = decoder_.GetOutbox().Data();
-      if (HWND main = m_mainWnd.load()) render_.Draw(main, picture, decodedWidth, decodedHeight);
+      if (main) render_.Draw(main, picture, decodedWidth, decodedHeight);
       if (recording_ && pacer_.Allow())
         RecordFrame(picture, decoder_.GetOutbox().Length(), decodedWidth, decodedHeight);
     }

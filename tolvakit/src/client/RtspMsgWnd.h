@@ -192,6 +192,8 @@ class CRtspMsgWnd : public IRtspProtocolSink, public IBoardSink {
   CAviWriter avi_;
   CMpeg4Codec mpeg4_;
   CVideoRender render_;
+  int32_t shownWidth_ = 0;  // the size of the pictures the window shows, 0 before the first
+  int32_t shownHeight_ = 0;
   CDxAudioOut audioOut_;
   CDxAudioInEx* m_pAudioInEx = nullptr;
   uint32_t talkSequence_ = 0;

@@ -15,12 +15,25 @@ namespace {
 constexpr size_t kPrefixLimit = 1023;
 constexpr UINT kSendTimeoutMs = 10000;
 
-std::atomic<HWND> g_viewer{nullptr};
+constexpr DWORD kLookupSpacingMs = 1000;
 
-// A viewer may start or end at any time: a handle that is no longer a window is looked up anew.
+std::atomic<HWND> g_viewer{nullptr};
+std::atomic<DWORD> g_lastLookup{0};
+std::atomic<bool> g_lookedUp{false};
+
+// A viewer may start or end at any time. The handle found is kept while it is a window; the
+// look-up by title walks every top-level window (a round trip to the window server for each
+// under Wine), so it is made at most once a second, however many lines come meanwhile.
 HWND Viewer() {
   HWND viewer = g_viewer.load();
-  if (viewer && IsWindow(viewer)) return viewer;
+  if (viewer) {
+    if (IsWindow(viewer)) return viewer;
+    g_viewer = nullptr;
+  }
+  const DWORD now = GetTickCount();
+  if (g_lookedUp.load() && now - g_lastLookup.load() < kLookupSpacingMs) return nullptr;
+  g_lastLookup = now;
+  g_lookedUp = true;
   viewer = FindWindowA(nullptr, "QX ");
   if (!viewer) viewer = FindWindowA(nullptr, "TraceDock ");
   g_viewer = viewer;
@@ -30,6 +43,8 @@ HWND Viewer() {
 }  // namespace
 
 int LogV(const LogSite& site, const char* format, va_list arguments) {
+  HWND viewer = Viewer();
+  if (!viewer) return 0;
   char line[kLogLineLimit + 1];
   // The prefix is formatted apart from the caller's format, so a "%" in a path stays a "%".
   int prefix = std::snprintf(line, kPrefixLimit + 1, "$$@@%s(%d)$$@@%d$$@@", site.file ? site.file : "", site.line,
@@ -43,8 +58,6 @@ int LogV(const LogSite& site, const char* format, va_list arguments) {
   }
   line[kLogLineLimit] = '\0';
 
-  HWND viewer = Viewer();
-  if (!viewer) return 0;
   length = MaskLogSecrets(line, std::strlen(line), kLogLineLimit, cut);
   COPYDATASTRUCT data{};
   data.dwData = 0;

@@ -33,8 +33,8 @@ void CLineBuffer::Release() {
   capacity_ = largest_ = start_ = length_ = 0;
 }
 
-int32_t CLineBuffer::Write(const void* bytes, int32_t count) {
-  if (count <= 0 || !bytes) return 0;
+int32_t CLineBuffer::Reserve(int32_t count) {
+  if (count <= 0) return 0;
   if (!data_ && SetBufferSize(2048, kDefaultCeiling) != 0) return 0;
   const int64_t needed = static_cast<int64_t>(length_) + count;
   if (needed > capacity_) {
@@ -56,6 +56,12 @@ int32_t CLineBuffer::Write(const void* bytes, int32_t count) {
     std::memmove(data_, data_ + start_, static_cast<size_t>(length_));
     start_ = 0;
   }
+  return FreeSize();
+}
+
+int32_t CLineBuffer::Write(const void* bytes, int32_t count) {
+  if (count <= 0 || !bytes) return 0;
+  if (Reserve(count) < count) return 0;
   std::memcpy(data_ + start_ + length_, bytes, static_cast<size_t>(count));
   length_ += count;
   return count;

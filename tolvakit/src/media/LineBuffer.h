@@ -23,6 +23,10 @@ class CLineBuffer {
   // Appends and returns count, or 0 (buffer unchanged) when the bytes cannot be taken.
   int32_t Write(const void* bytes, int32_t count);
   int32_t WriteByte(uint8_t byte);
+  // Makes room for count bytes behind the valid bytes (growing within the ceiling, or moving the
+  // valid bytes to the front) so a producer can fill FreeStart() directly: the free size then,
+  // at least count, or 0 when the room cannot be made (the buffer is unchanged).
+  int32_t Reserve(int32_t count);
   // Commits n bytes a producer wrote into the free space: 0, or -1 when they do not fit.
   int WriteNull(int32_t n);
   // Takes count bytes (at most all) off the front, as a consumer that used them; returns how

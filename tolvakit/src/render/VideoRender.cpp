@@ -98,25 +98,9 @@ int CVideoRender::DrawHelper(HWND window, uint8_t* picture, int32_t width, int32
   }
   if (osdEnabled_) StampOsd(picture, width, height);
   RECT area;
-  if (!GetClientRect(window, &area)) {
+  if (!Destination(window, width, height, &area)) {
     TK_LOG(kLogFailure, "CVideoRender::DrawHelper fail GetClientRect,hWnd=0x%x maybe invalid", Address(window));
     return -1;
-  }
-  area.left += margins_.left;
-  area.top += margins_.top;
-  area.right -= margins_.right;
-  area.bottom -= margins_.bottom;
-  if (!stretch_) {
-    const LONG spareWidth = (area.right - area.left) - width;
-    if (spareWidth > 0) {
-      area.left += spareWidth / 2;
-      area.right -= spareWidth / 2;
-    }
-    const LONG spareHeight = (area.bottom - area.top) - height;
-    if (spareHeight > 0) {
-      area.top += spareHeight / 2;
-      area.bottom -= spareHeight / 2;
-    }
   }
   HDC dc = GetDC(window);
   if (!dc) {
@@ -137,9 +121,9 @@ int CVideoRender::DrawHelper(HWND window, uint8_t* picture, int32_t width, int32
     drawn = DrawDibDraw(drawDib_, dc, area.left, area.top, areaWidth, areaHeight, &format, picture, 0, 0, width, height,
                         DDF_HALFTONE);
   } else {
-    // Halftoned scaling costs about as much as decoding the picture; a wall of small views would
-    // spend more on it than on everything else.
-    SetStretchBltMode(dc, COLORONCOLOR);
+    // Scaled pictures are averaged, not thinned: thin lines and text stay readable in a small view.
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
     drawn = StretchDIBits(dc, area.left, area.top, areaWidth, areaHeight, 0, 0, width, height, picture,
                           reinterpret_cast<const BITMAPINFO*>(&format), DIB_RGB_COLORS, SRCCOPY) != 0;
   }
@@ -153,6 +137,38 @@ int CVideoRender::DrawHelper(HWND window, uint8_t* picture, int32_t width, int32
     cacheHeight_ = height;
   }
   return 0;
+}
+
+bool CVideoRender::Destination(HWND window, int32_t width, int32_t height, RECT* area) const {
+  if (!GetClientRect(window, area)) return false;
+  area->left += margins_.left;
+  area->top += margins_.top;
+  area->right -= margins_.right;
+  area->bottom -= margins_.bottom;
+  if (!stretch_) {
+    const LONG spareWidth = (area->right - area->left) - width;
+    if (spareWidth > 0) {
+      area->left += spareWidth / 2;
+      area->right -= spareWidth / 2;
+    }
+    const LONG spareHeight = (area->bottom - area->top) - height;
+    if (spareHeight > 0) {
+      area->top += spareHeight / 2;
+      area->bottom -= spareHeight / 2;
+    }
+  }
+  return true;
+}
+
+void CVideoRender::RepaintAround(HWND window, int32_t width, int32_t height) {
+  RECT client, picture;
+  if (!window || !GetClientRect(window, &client) || !Destination(window, width, height, &picture)) return;
+  HRGN outside = CreateRectRgnIndirect(&client);
+  HRGN covered = CreateRectRgnIndirect(&picture);
+  if (outside && covered && CombineRgn(outside, outside, covered, RGN_DIFF) != NULLREGION)
+    InvalidateRgn(window, outside, TRUE);
+  if (outside) DeleteObject(outside);
+  if (covered) DeleteObject(covered);
 }
 
 bool CVideoRender::PrepareOsd(int32_t width) {

@@ -34,9 +34,15 @@ class CVideoRender {
 
   // Where the last picture went in its window's client area (after margins and centring).
   RECT LastDestination() const { return lastDestination_; }
+  // A picture of a new size: only the part of the window's client area that a picture of this
+  // size does not cover is repainted (erased), so the picture itself never flickers.
+  void RepaintAround(HWND window, int32_t width, int32_t height);
 
  private:
   int DrawHelper(HWND window, uint8_t* picture, int32_t width, int32_t height);
+  // The rectangle a picture of this size is drawn to: the client area less the margins, centred
+  // when not stretched. False when the window has no client area.
+  bool Destination(HWND window, int32_t width, int32_t height, RECT* area) const;
   void StampOsd(uint8_t* picture, int32_t width, int32_t height);
   bool PrepareOsd(int32_t width);
 

@@ -153,6 +153,7 @@ void CBoard::ParseOptions(const char* reply) {
 void CBoard::ParseDescription(const char* reply) {
   description_ = reply;
   const std::string sdp = description_.substr(0, kSdpLimit);
+  sizeStated_ = false;
   ParseAudioTrack(sdp.c_str());
   ParseVideoTrack(sdp.c_str());
   if (video_.width == 0 || video_.height == 0) {
@@ -164,6 +165,7 @@ void CBoard::ParseDescription(const char* reply) {
     if (std::sscanf(size + 12, "%d-%d", &width, &height) == 2) {
       video_.width = width;
       video_.height = height;
+      sizeStated_ = true;
     }
   }
   if (const char* id = HeaderValue(reply, "\r\nDevId: ")) deviceId_ = RestOfLine(id, kDeviceIdLimit);
@@ -228,6 +230,7 @@ void CBoard::ParseVideoTrack(const char* sdp) {
       video_.payloadType = number;
       video_.width = width;
       video_.height = height;
+      sizeStated_ = true;
     }
   }
   if (const char* map = std::strstr(media, "a=rtpmap:")) {
@@ -321,6 +324,7 @@ int CBoard::Message(const char* text) {
   } else if (is("videosize")) {
     video_.width = pairs.GetInt("width", 0);
     video_.height = pairs.GetInt("height", 0);
+    sizeStated_ = true;
     TK_LOG(kLogNotice, "CBoard szVideo=CSize(%d,%d)", video_.width, video_.height);
     Raise(11);
   } else if (is("videocolor")) {
@@ -464,6 +468,14 @@ TK_BOARD_GETTER(std::vector<StreamEntry>, Streams, streams_)
 TK_BOARD_GETTER(uint32_t, MotionTick, motionTick_)
 
 #undef TK_BOARD_GETTER
+
+bool CBoard::TakePictureSize(int width, int height) {
+  CCritSecLock hold(lock_);
+  if (sizeStated_ || width < 1 || height < 1 || (video_.width == width && video_.height == height)) return false;
+  video_.width = width;
+  video_.height = height;
+  return true;
+}
 
 std::pair<int, int> CBoard::VideoSize() {
   CCritSecLock hold(lock_);

@@ -114,6 +114,10 @@ class CBoard {
   int Message(const char* text);
   // Raises an event the board does not parse itself (a failed connection attempt).
   int RaiseEvent(int code);
+  // The size of the pictures as they arrive. Taken as the video size only while the camera has
+  // not stated one (the description's "a=framesize:" or "a=videosize:" is optional, and a
+  // "cmd=videosize" text may come later): true when it changed the size.
+  bool TakePictureSize(int width, int height);
 
   // The current path when a stream has it as url, else the first stream's url, else "".
   std::string SelectStream(const std::string& currentPath);
@@ -166,6 +170,7 @@ class CBoard {
   std::vector<std::pair<std::string, std::string>> rights_;
   bool actionReceived_ = false;
   VideoTrack video_;
+  bool sizeStated_ = false;  // the camera said the video size
   AudioTrack audio_;
   std::string description_;
   std::string deviceName_;

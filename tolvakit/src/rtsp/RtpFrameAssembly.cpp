@@ -88,6 +88,7 @@ AssemblyResult CJpegAssembly::Finish(CLineBuffer& frame) {
 void CH264Assembly::Reset() {
   fragmentOpen_ = false;
   dropping_ = false;
+  skippedUnits_.Reset();
 }
 
 bool CH264Assembly::Append(CLineBuffer& frame, const void* bytes, int32_t count) {
@@ -104,7 +105,8 @@ bool CH264Assembly::AppendNal(CLineBuffer& frame, const uint8_t* nal, int32_t co
   return Append(frame, kStartCode, 4) && Append(frame, nal, count);
 }
 
-AssemblyResult CH264Assembly::Add(CLineBuffer& frame, const uint8_t* payload, int32_t length, bool marker) {
+AssemblyResult CH264Assembly::Add(CLineBuffer& frame, const uint8_t* payload, int32_t length, bool marker,
+                                  uint32_t nowMs) {
   if (length < 1) {
     TK_LOG(kLogFailure, "rtp h264 packet without its nal header");
     return AssemblyResult::kBroken;
@@ -120,7 +122,9 @@ AssemblyResult CH264Assembly::Add(CLineBuffer& frame, const uint8_t* payload, in
     fragmentOpen_ = false;
     result = AddAggregate(frame, payload, length);
   } else {
-    TK_LOG(kLogFailure, "unsupported h264 nal type=%d,skip packet", type);
+    uint32_t count = 0;
+    if (skippedUnits_.Count(nowMs, &count))
+      TK_LOG(kLogFailure, "unsupported h264 nal type=%d,skip packet,count=%u", type, count);
     result = AssemblyResult::kDropped;
   }
   if (result == AssemblyResult::kBroken) return result;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "LineBuffer.h"
+#include "NoticeCounter.h"
 
 namespace tolvakit {
 
@@ -36,7 +37,8 @@ class CJpegAssembly {
 class CH264Assembly {
  public:
   void Reset();
-  AssemblyResult Add(CLineBuffer& frame, const uint8_t* payload, int32_t length, bool marker);
+  // nowMs: the time of the read the packet came in, for the notice of skipped units.
+  AssemblyResult Add(CLineBuffer& frame, const uint8_t* payload, int32_t length, bool marker, uint32_t nowMs);
 
  private:
   bool Append(CLineBuffer& frame, const void* bytes, int32_t count);
@@ -46,6 +48,7 @@ class CH264Assembly {
 
   bool fragmentOpen_ = false;  // an FU-A started and has not ended
   bool dropping_ = false;      // the unit outgrew the buffer: skip to its marker
+  CNoticeCounter skippedUnits_;
 };
 
 }  // namespace tolvakit

@@ -56,6 +56,8 @@ int CRtspProtocol::StartSession() {
   board_.Reset();
   jpeg_.Reset();
   h264_.Reset();
+  unexpectedPackets_.Reset();
+  unknownEncoding_.Reset();
   inbox_.Reset(0);
   m_videoInbox.Reset(0);
   RefreshTracks();
@@ -192,6 +194,24 @@ int CRtspProtocol::Receive(const uint8_t* bytes, int32_t count) {
     TK_LOG(kLogBroken, "rtsp inbox full,len=%d,received=%d", inbox_.Length(), count);
     return Error();
   }
+  return Parse(clock_());
+}
+
+uint8_t* CRtspProtocol::ReceiveSpace(int32_t wanted, int32_t* room) {
+  *room = inbox_.Reserve(wanted);
+  if (*room == 0) *room = inbox_.Reserve(inbox_.Largest() - inbox_.Length());
+  return *room > 0 ? inbox_.FreeStart() : nullptr;
+}
+
+int CRtspProtocol::Received(int32_t count) {
+  if (count <= 0 || inbox_.WriteNull(count) != 0) {
+    TK_LOG(kLogBroken, "rtsp inbox full,len=%d,received=%d", inbox_.Length(), count);
+    return Error();
+  }
+  return Parse(clock_());
+}
+
+int CRtspProtocol::Parse(uint32_t nowMs) {
   if (inbox_.Length() == 0) return Error();
   const uint32_t generation = generation_;
   int32_t offset = 0;
@@ -199,7 +219,8 @@ int CRtspProtocol::Receive(const uint8_t* bytes, int32_t count) {
     const uint8_t* data = inbox_.Data() + offset;
     const int32_t available = inbox_.Length() - offset;
     int32_t used = 0;
-    const Parsed parsed = data[0] == '$' ? TakePacket(data, available, &used) : TakeText(data, available, &used);
+    const Parsed parsed =
+        data[0] == '$' ? TakePacket(data, available, &used, nowMs) : TakeText(data, available, &used, nowMs);
     // A handler's callback may have ended the session or started a new one: the inbox is
     // then no longer this pass's.
     if (generation_ != generation) return parsed == Parsed::kBroken ? -1 : 0;
@@ -211,16 +232,18 @@ int CRtspProtocol::Receive(const uint8_t* bytes, int32_t count) {
   return 0;
 }
 
-CRtspProtocol::Parsed CRtspProtocol::TakePacket(const uint8_t* data, int32_t available, int32_t* used) {
+CRtspProtocol::Parsed CRtspProtocol::TakePacket(const uint8_t* data, int32_t available, int32_t* used,
+                                                uint32_t nowMs) {
   if (available < 4) return Parsed::kWaiting;
   const int32_t length = (data[2] << 8) | data[3];
   if (available < length + 4) return Parsed::kWaiting;
   *used = length + 4;
-  lastReceive_ = clock_();
-  return HandlePacket(data[1], data + 4, length) == 0 ? Parsed::kWhole : Parsed::kBroken;
+  lastReceive_ = nowMs;
+  return HandlePacket(data[1], data + 4, length, nowMs) == 0 ? Parsed::kWhole : Parsed::kBroken;
 }
 
-CRtspProtocol::Parsed CRtspProtocol::TakeText(const uint8_t* data, int32_t available, int32_t* used) {
+CRtspProtocol::Parsed CRtspProtocol::TakeText(const uint8_t* data, int32_t available, int32_t* used,
+                                              uint32_t nowMs) {
   const char* text = reinterpret_cast<const char*>(data);
   const char* blank = FindBytes(text, static_cast<size_t>(available), "\r\n\r\n", 4);
   if (!blank) return Parsed::kWaiting;
@@ -237,7 +260,7 @@ CRtspProtocol::Parsed CRtspProtocol::TakeText(const uint8_t* data, int32_t avail
   }
   if (available < headLength + bodyLength) return Parsed::kWaiting;
   *used = headLength + bodyLength;
-  lastReceive_ = clock_();
+  lastReceive_ = nowMs;
   const std::string message(text, static_cast<size_t>(headLength + bodyLength));
   const int result = message.compare(0, 8, "RTSP/1.0") == 0 ? HandleReply(message) : HandleMessage(message);
   return result == 0 ? Parsed::kWhole : Parsed::kBroken;
@@ -325,7 +348,7 @@ void CRtspProtocol::RefreshTracks() {
   audio_ = board_.Audio();
 }
 
-int CRtspProtocol::HandlePacket(int channel, const uint8_t* packet, int32_t length) {
+int CRtspProtocol::HandlePacket(int channel, const uint8_t* packet, int32_t length, uint32_t nowMs) {
   if (channel != 0 && channel != 2) return 0;
   if (length < kRtpHeader) {
     TK_LOG(kLogFailure, "rtp packet too short,len=%d", length);
@@ -336,30 +359,42 @@ int CRtspProtocol::HandlePacket(int channel, const uint8_t* packet, int32_t leng
   const uint32_t timestamp = BigEndian32(packet + 4);
   const uint8_t* payload = packet + kRtpHeader;
   const int32_t payloadLength = length - kRtpHeader;
-  if (video_.present && payloadType == video_.payloadType) return HandleVideo(payload, payloadLength, marker, timestamp);
+  if (video_.present && payloadType == video_.payloadType)
+    return HandleVideo(payload, payloadLength, marker, timestamp, nowMs);
   if (audio_.present && payloadType == audio_.payloadType) {
     if (sink_) sink_->OnAudioFrame(2, payload, payloadLength, timestamp);
     return 0;
   }
-  TK_LOG(kLogFailure, "unknown rtp payload");
+  // A camera may send a stream of such packets: counted, and told once a second.
+  uint32_t count = 0;
+  if (unexpectedPackets_.Count(nowMs, &count))
+    TK_LOG(kLogFailure, "unknown rtp payload,pt=%d,count=%u", payloadType, count);
   return 0;
 }
 
-int CRtspProtocol::HandleVideo(const uint8_t* payload, int32_t length, bool marker, uint32_t timestamp) {
+int CRtspProtocol::HandleVideo(const uint8_t* payload, int32_t length, bool marker, uint32_t timestamp,
+                               uint32_t nowMs) {
   AssemblyResult result;
   switch (video_.encoding) {
     case kVideoJpeg:
       result = jpeg_.Add(m_videoInbox, payload, length, marker);
       break;
     case kVideoH264:
-      result = h264_.Add(m_videoInbox, payload, length, marker);
+      result = h264_.Add(m_videoInbox, payload, length, marker, nowMs);
       break;
-    default:
-      TK_LOG(kLogFailure, "unknow video encode");
+    default: {
+      uint32_t count = 0;
+      if (unknownEncoding_.Count(nowMs, &count)) TK_LOG(kLogFailure, "unknow video encode,count=%u", count);
       result = marker && m_videoInbox.Length() > 0 ? AssemblyResult::kFrame : AssemblyResult::kDropped;
       break;
+    }
   }
   if (result == AssemblyResult::kBroken) return -1;
+  // A description without the picture size leaves the board's default: the pictures say it.
+  if (result == AssemblyResult::kFrame && video_.encoding == kVideoJpeg &&
+      (jpeg_.Width() != video_.width || jpeg_.Height() != video_.height) &&
+      board_.TakePictureSize(jpeg_.Width(), jpeg_.Height()))
+    RefreshTracks();
   if (result == AssemblyResult::kFrame) {
     const uint32_t generation = generation_;
     if (sink_)

@@ -12,6 +12,7 @@
 #include "Board.h"
 #include "LineBuffer.h"
 #include "MediaClock.h"
+#include "NoticeCounter.h"
 #include "RefText.h"
 #include "RtpFrameAssembly.h"
 #include "RtspProtocolSink.h"
@@ -58,6 +59,11 @@ class CRtspProtocol {
   // Takes every whole message and packet out of what has arrived: 0, or -1 after a protocol
   // error (reported to the sink).
   int Receive(const uint8_t* bytes, int32_t count);
+  // The owner's socket reads straight into the receive inbox, as much as it can take in one
+  // read: room for at least `wanted` bytes behind what waits there (*room: how many fit, 0 when
+  // the inbox is full), then Received with the count read.
+  uint8_t* ReceiveSpace(int32_t wanted, int32_t* room);
+  int Received(int32_t count);
   int SendCommand(const char* text);  // SET_PARAMETER with the text as body
   int GetCommand(const char* text);   // GET_PARAMETER with the text as body
   int KeepAlive();                    // ANNOUNCE
@@ -67,6 +73,8 @@ class CRtspProtocol {
 
   CBoard& Board() { return board_; }
   size_t QueuedRequests() const { return requests_.size(); }
+  // Packets of a channel and payload type the session did not ask for.
+  uint64_t UnexpectedPackets() const { return unexpectedPackets_.Total(); }
 
   static uint32_t TickCountMs();
 
@@ -74,6 +82,8 @@ class CRtspProtocol {
   enum class Parsed { kWhole, kWaiting, kBroken };
 
   int Error();
+  // Parses what the inbox holds, all of it read at nowMs.
+  int Parse(uint32_t nowMs);
   // Formats, logs, queues (unless an upload) and writes one request; a request that does not fit
   // its buffer is refused whole (-1).
   int SendRequest(bool queued, const char* format, ...) __attribute__((format(__MINGW_PRINTF_FORMAT, 3, 4)));
@@ -81,10 +91,10 @@ class CRtspProtocol {
   int SendDescribe();
   int SendSetup(const std::string& control, const char* channels);
   int SendPlay();
-  Parsed TakePacket(const uint8_t* data, int32_t available, int32_t* used);
-  Parsed TakeText(const uint8_t* data, int32_t available, int32_t* used);
-  int HandlePacket(int channel, const uint8_t* packet, int32_t length);
-  int HandleVideo(const uint8_t* payload, int32_t length, bool marker, uint32_t timestamp);
+  Parsed TakePacket(const uint8_t* data, int32_t available, int32_t* used, uint32_t nowMs);
+  Parsed TakeText(const uint8_t* data, int32_t available, int32_t* used, uint32_t nowMs);
+  int HandlePacket(int channel, const uint8_t* packet, int32_t length, uint32_t nowMs);
+  int HandleVideo(const uint8_t* payload, int32_t length, bool marker, uint32_t timestamp, uint32_t nowMs);
   int HandleReply(const std::string& reply);
   int HandleMessage(const std::string& text);
   int ProcessPair(const char* request, const char* reply);
@@ -106,6 +116,8 @@ class CRtspProtocol {
   AudioTrack audio_;
   CJpegAssembly jpeg_;
   CH264Assembly h264_;
+  CNoticeCounter unexpectedPackets_;
+  CNoticeCounter unknownEncoding_;
 };
 
 }  // namespace tolvakit
