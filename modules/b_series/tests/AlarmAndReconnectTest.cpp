@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "LiveRoadFixture.h"
 #include "support/TestWindow.h"
+#include "support/WindowCapture.h"
 
 using ::testing::ElementsAre;
 using testing_support::TestWindow;
@@ -125,6 +127,51 @@ TEST_F(LiveRoad, KeepsTryingWhileTheCameraIsSilentAndRecoversWhenItAnswers) {
   ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, running + 1, 40000));
   EXPECT_EQ(log_.Events().back().code, DEV_EVENT_VIDEO_RUNNING);
   EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
+}
+
+// While the camera stays away the window keeps the last picture, shown once: it is not decoded
+// and drawn again and again for as long as the link reconnects (what the window paints itself
+// meanwhile stays).
+TEST_F(LiveRoad, AReconnectingSessionShowsItsLastPictureOnce) {
+  fakes::FrameStyle style;
+  style.background = 0xFF0000;
+  camera_.SetFrameStyle(style);
+  std::atomic<bool> cover{false};
+  TestWindow window(160, 120, [&](HDC dc) {
+    if (!cover) return;
+    RECT all{0, 0, 160, 120};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &all, green);
+    DeleteObject(green);
+  });
+  StartLive(camera_, window.Handle());
+  ASSERT_TRUE(WaitForColour(window.Handle(), 0xFF0000));
+
+  camera_.SetSilent(true);
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 1, 40000));
+  Pause(std::chrono::milliseconds(1000));  // the link has asked for its redraw many times by now
+  cover = true;
+  window.Redraw();
+  ASSERT_TRUE(WaitForColour(window.Handle(), 0x00FF00, 5000));
+  Pause(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(LooksLike(testing_support::MiddleColour(window.Handle()), 0x00FF00));
+}
+
+// A camera that has gone away is tried as the pacing allows and no more often: at the default
+// pacing of 5, an attempt about every six module seconds (thirty failed reads) plus the two the
+// attempt gives the old connection's reader. The link sleeps between attempts.
+TEST_F(LiveRoad, AGoneCameraIsTriedOnlyAsOftenAsThePacingAllows) {
+  TestWindow window(160, 120);
+  StartLive(camera_, window.Handle());
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, 1));
+  camera_.Stop();
+  ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_RECONNECTING, 1, 20000));
+  const size_t first = log_.CountOf(DEV_EVENT_RECONNECTING);
+  Pause(std::chrono::milliseconds(6000));  // sixty module seconds: about seven attempts
+  // Each attempt reports its start and its failure.
+  const size_t attempts = (log_.CountOf(DEV_EVENT_RECONNECTING) - first) / 2;
+  EXPECT_GE(attempts, 2u);
+  EXPECT_LE(attempts, 10u);
 }
 
 TEST_F(LiveRoad, ReconnectPacingSetBeforeRealPlayReachesTheLink) {

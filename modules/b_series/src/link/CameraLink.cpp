@@ -15,6 +15,12 @@ constexpr DWORD kVideoWaitReconnectingMs = 2000;
 constexpr DWORD kSecondWaitMs = 20000;
 constexpr DWORD kClosedSocketPauseMs = 100;
 constexpr DWORD kFailedReadPauseMs = 100;
+// A read of a connection that is not there fails after the closed-socket pause and is followed
+// by the failed-read pause: the pacing counts such reads.
+constexpr DWORD kDisconnectedReadMs = kClosedSocketPauseMs + kFailedReadPauseMs;
+// How long a reader without a connection sleeps at most while an attempt runs: the attempt's
+// end wakes it sooner.
+constexpr DWORD kAttemptWatchMs = 5000;
 constexpr DWORD kAfterReconnectStartMs = 50;
 constexpr ULONGLONG kRedrawSpacingMs = 100;
 constexpr uint32_t kVideoReportSpacingSeconds = 2;
@@ -43,6 +49,7 @@ void CHttpCameraLinkBase::SetLinkCodeCallback(LinkCodeCallback callback, void* u
 
 CHttpCameraLink::CHttpCameraLink()
     : stopEvent_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      videoWake_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
       videoRead_(new uint8_t[kVideoReadBytes]),
       secondRead_(new uint8_t[kSecondReadBytes]) {}
 
@@ -53,6 +60,7 @@ CHttpCameraLink::~CHttpCameraLink() {
   videoSocket_.Close();
   secondSocket_.Close();
   if (stopEvent_) CloseHandle(stopEvent_);
+  if (videoWake_) CloseHandle(videoWake_);
 }
 
 void CHttpCameraLink::SetFrameCallbacks(FrameCallback frame, AudioCallback audio, void* user) {
@@ -136,7 +144,8 @@ int CHttpCameraLink::OpenVideo(const void* request, size_t length) {
   if (!video) return -3;
   if (!wvnet::SendAll(video->Get(), request, length)) return -5;
   auto self = shared_from_this();
-  videoThread_.StartUnlessRunning([self] { self->RunVideo(); });
+  // A reader that sleeps without a connection reads the new one at once.
+  if (!videoThread_.StartUnlessRunning([self] { self->RunVideo(); })) SetEvent(videoWake_);
   return 1;
 }
 
@@ -231,7 +240,26 @@ int CHttpCameraLink::ReadWithin(LinkSocket& link, OverlappedRead& read, uint8_t*
 bool CHttpCameraLink::WaitStop(DWORD milliseconds) { return WaitForSingleObject(stopEvent_, milliseconds) == WAIT_OBJECT_0; }
 
 void CHttpCameraLink::WaitWhileRunning(WorkerThread& thread) {
-  for (int i = 0; i < 40 && thread.Running() && active_; ++i) WaitStop(clock::Interval(50));
+  // One wait for the thread's end (a stop ends the link's threads too), not a poll every 50 ms.
+  if (thread.Running() && active_) thread.Join(clock::Interval(40 * 50));
+}
+
+unsigned CHttpCameraLink::SleepDisconnected(unsigned failedReads, unsigned pacing) {
+  // Nothing can be read until an attempt brings a connection back. Instead of failing a read
+  // five times a second, the reader sleeps until the pacing lets the next attempt start (or, while
+  // one runs, until it ends) and counts the reads it would have failed meanwhile.
+  const DWORD readMs = clock::Interval(kDisconnectedReadMs);
+  const ULONGLONG start = GetTickCount64();
+  if (reconnectThread_.Running()) {
+    // Its end (also at a stop) is waited for, not polled.
+    reconnectThread_.Join(clock::Interval(kAttemptWatchMs));
+  } else {
+    const unsigned due = (pacing + 1) * kFailedReadsPerPacingStep;
+    const HANDLE wakes[2] = {stopEvent_, videoWake_};
+    WaitForMultipleObjects(2, wakes, FALSE, failedReads < due ? (due - failedReads) * readMs : readMs);
+  }
+  const ULONGLONG slept = GetTickCount64() - start;
+  return static_cast<unsigned>(slept / readMs);
 }
 
 void CHttpCameraLink::RunVideo() {
@@ -273,6 +301,10 @@ void CHttpCameraLink::RunVideo() {
       WaitStop(clock::Interval(kAfterReconnectStartMs));
       failedReads = 0;
       reports = 0;
+    }
+    if (reconnecting_ && !videoSocket_.IsOpen()) {
+      failedReads += SleepDisconnected(failedReads, pacing);
+      continue;
     }
     WaitStop(clock::Interval(kFailedReadPauseMs));
   }

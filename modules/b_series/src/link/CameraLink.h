@@ -156,6 +156,9 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
   void RunVideo();
   void RunSecond();
   void RunReconnect();
+  // While reconnecting without a connection: sleeps until the next attempt is due, a connection
+  // comes or the link stops; the failed reads that sleep stands for.
+  unsigned SleepDisconnected(unsigned failedReads, unsigned pacing);
   // >0 bytes read; 0 nothing within the wait but the connection is writable; -1 failure. Every
   // read has ended when this returns.
   int ReadWithin(LinkSocket& socket, OverlappedRead& read, uint8_t* buffer, size_t capacity, DWORD waitMs);
@@ -181,6 +184,7 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
 
   WorkerThread reconnectThread_;
   HANDLE stopEvent_;
+  HANDLE videoWake_;  // a connection was made or an attempt ended: the sleeping reader looks
 
   RecursiveLock gateMutex_;
   bool gateOpen_ = false;

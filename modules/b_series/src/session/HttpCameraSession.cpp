@@ -231,6 +231,7 @@ void CHttpCameraSession::Reset() {
     std::lock_guard<std::mutex> hold(snapshotMutex_);
     snapshot1Length_ = 0;
     snapshot2Length_ = 0;
+    lastPictureRedrawn_ = false;
   }
   lastFrameLength_ = 0;
   recording_ = false;
@@ -479,8 +480,12 @@ void CHttpCameraSession::Redraw() {
   std::vector<uint8_t> jpeg;
   {
     std::lock_guard<std::mutex> snapshotHold(snapshotMutex_);
+    // The link asks again and again while it reconnects: the last picture is shown once, not
+    // decoded and drawn five times a second for as long as the camera stays away.
+    if (lastPictureRedrawn_) return;
     if (snapshot2Length_ == 0 || snapshot2Length_ >= kSnapshotBytes) return;
     jpeg.assign(snapshot2_.begin(), snapshot2_.begin() + static_cast<std::ptrdiff_t>(snapshot2Length_));
+    lastPictureRedrawn_ = true;
   }
   // Decoded from a copy, outside the process-wide lock, as every picture is.
   CDDJpgVideo::Decoded picture = output->Decode(jpeg.data(), jpeg.size());
@@ -515,6 +520,7 @@ void CHttpCameraSession::StoreSnapshot(const uint8_t* jpeg, size_t length) {
   std::memcpy(snapshot1_.data(), jpeg, length);
   std::memcpy(snapshot2_.data(), jpeg, length);
   snapshot1Length_ = snapshot2Length_ = length;
+  lastPictureRedrawn_ = false;
   GetLocalTime(&snapshotTime_);
 }
 

@@ -231,6 +231,7 @@ class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
   size_t snapshot1Length_ = 0;
   std::vector<uint8_t> snapshot2_;
   size_t snapshot2Length_ = 0;
+  bool lastPictureRedrawn_ = false;  // shown again since it came (under the snapshot lock)
   SYSTEMTIME snapshotTime_{};
 
   std::atomic<int> lastPtzCommand_{0};
