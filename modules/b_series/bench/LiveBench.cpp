@@ -2,15 +2,24 @@
 // through socket, assembly, decode, on-screen text and stretched drawing into windows, for 1
 // and for 16 sessions, beside libjpeg's bare decode of the same pictures.
 //
-//   LiveBench.exe [seconds [phase]]
+//   LiveBench.exe [seconds [phase [port]]]
 //                               the benchmark: every phase, or one of decode, output, receive1,
-//                               receive16, live1, live16 (default 10 measured seconds each)
-//   LiveBench.exe --camera [rate]
-//                               the camera process it starts (25 pictures a second to each
-//                               session unless a rate is given): asked "port", prints its port,
-//                               then answers "frames" with the number of pictures sent and
-//                               "cpu" with its CPU seconds, until "quit". The client wall's
-//                               benchmark (wardvue/core/bench) uses it as its cameras too.
+//                               receive16, live1, live16, segmented1, segmented16 (default 10
+//                               measured seconds each). The segmented phases take pictures that
+//                               the camera sends in pieces, as real cameras and relays do. With a
+//                               port, the live phases use the camera there (one started with
+//                               --camera, on a Wine server of its own, so its requests are not
+//                               counted as ours); else each phase starts its own.
+//   LiveBench.exe --camera [rate [segmented]]
+//                               the camera process (25 pictures a second to each session unless a
+//                               rate is given; each picture in pieces of 1460 bytes with
+//                               "segmented"): asked "port", prints its port, then answers
+//                               "frames" with the number of pictures sent and "cpu" with its CPU
+//                               seconds, until "quit". The client wall's benchmark
+//                               (wardvue/core/bench) uses it as its cameras too.
+// The measured span of a live phase lies between the named events "wv-bench-measuring" and
+// "wv-bench-measured" (for scripts/count-server-requests) and the lines "measuring ..." and
+// "measured pictures=<n> cpu=<seconds> bare=<ms>" (for the X server's and wineserver's share).
 // run-bench.sh runs it on two cores with Xvfb and adds what the X server and wineserver spend.
 #include <winsock2.h>
 #include <windows.h>
@@ -40,6 +49,7 @@
 namespace {
 
 constexpr int kCameraRate = 25;
+constexpr size_t kSegmentBytes = 1460;  // one Ethernet frame's payload
 constexpr int kWindowWidth = 320;
 constexpr int kWindowHeight = 240;
 constexpr uint8_t kTimeAndAddress = bseries::kOsdTimeBit | bseries::kOsdAddressBit;
@@ -175,7 +185,13 @@ OutputSteps MeasureOutputSteps(const std::vector<std::string>& frames, double se
 // The fake camera in a process of its own, so its work is not counted as the module's.
 class CameraProcess {
  public:
-  CameraProcess() {
+  // A camera already running at port, or (0) one of our own, sending pictures in pieces when
+  // segmented.
+  CameraProcess(unsigned short port, bool segmented) {
+    if (port) {
+      port_ = port;
+      return;
+    }
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE childIn = nullptr, childOut = nullptr;
     CreatePipe(&childIn, &toChild_, &inherit, 0);
@@ -184,7 +200,8 @@ class CameraProcess {
     SetHandleInformation(fromChild_, HANDLE_FLAG_INHERIT, 0);
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string command = std::string("\"") + path + "\" --camera";
+    std::string command = std::string("\"") + path + "\" --camera " + std::to_string(kCameraRate) +
+                          (segmented ? " segmented" : "");
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -201,6 +218,7 @@ class CameraProcess {
     port_ = static_cast<unsigned short>(std::atoi(Ask("port").c_str()));
   }
   ~CameraProcess() {
+    if (!process_) return;
     Ask("quit");
     if (process_) {
       WaitForSingleObject(process_, 5000);
@@ -210,9 +228,9 @@ class CameraProcess {
     CloseHandle(fromChild_);
   }
   unsigned short Port() const { return port_; }
-  long FramesSent() { return std::atol(Ask("frames").c_str()); }
-  // Asked of the camera itself: Wine answers GetProcessTimes for the calling process only.
-  double CpuSeconds() { return std::atof(Ask("cpu").c_str()); }
+  // Asked of the camera itself: Wine answers GetProcessTimes for the calling process only. A
+  // camera of another server is not asked (0).
+  double CpuSeconds() { return process_ ? std::atof(Ask("cpu").c_str()) : 0; }
 
  private:
   std::string Ask(const std::string& question) {
@@ -231,10 +249,19 @@ class CameraProcess {
   unsigned short port_ = 0;
 };
 
-int RunCamera(int rate) {
+int RunCamera(int rate, bool segmented) {
   fakes::FakeBCamera camera;
   camera.SetFrameRate(rate);
   camera.SetFrameStyle(BenchStyle());
+  if (segmented) {
+    camera.SetPacketCutter(
+        [](uint32_t, const std::string& packet) {
+          std::vector<std::string> pieces;
+          for (size_t at = 0; at < packet.size(); at += kSegmentBytes) pieces.push_back(packet.substr(at, kSegmentBytes));
+          return pieces;
+        },
+        0);
+  }
   for (std::string line; std::getline(std::cin, line);) {
     if (line == "port") std::cout << camera.Port() << std::endl;
     else if (line == "frames") std::cout << camera.FramesSent() << std::endl;
@@ -246,15 +273,17 @@ int RunCamera(int rate) {
 }
 
 struct LiveResult {
-  int sessions;  // 0: the phase could not start
+  int sessions;  // 0: the phase could not start or received nothing
   double framesPerSecondEach;
   double cpuMsPerFrame;
   double cpuShare;        // this process's CPU seconds per wall second
   double cameraCpuShare;  // the camera process's
 };
 
-LiveResult LivePath(int sessions, double seconds, bool draw) {
-  CameraProcess camera;
+double g_bareDecodeMs = 0;  // what a measured phase compares with
+
+LiveResult LivePath(int sessions, double seconds, bool draw, unsigned short port, bool segmented) {
+  CameraProcess camera(port, segmented);
   std::vector<std::unique_ptr<testing_support::TestWindow>> windows;
   bseries::CHttpCameraModule module;
   std::vector<LoginHandle> handles;
@@ -278,18 +307,32 @@ LiveResult LivePath(int sessions, double seconds, bool draw) {
   }
   std::this_thread::sleep_for(std::chrono::seconds(2));  // every session streaming
 
-  const long framesStart = camera.FramesSent();
+  // Pictures the sessions received, whoever sent them.
+  auto received = [&] {
+    long total = 0;
+    for (LoginHandle handle : handles) total += bseries::CHttpCameraModule::SessionOf(handle)->PicturesReceived();
+    return total;
+  };
+  const long framesStart = received();
   const double start = Now(), cpuStart = ProcessCpuSeconds(), cameraStart = camera.CpuSeconds();
   std::printf("measuring %d session(s)\n", sessions);
   std::fflush(stdout);
+  HANDLE measuring = CreateEventA(nullptr, TRUE, FALSE, "wv-bench-measuring");
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  const long frames = camera.FramesSent() - framesStart;
+  HANDLE measured = CreateEventA(nullptr, TRUE, FALSE, "wv-bench-measured");
+  const long frames = received() - framesStart;
   const double wall = Now() - start, cpu = ProcessCpuSeconds() - cpuStart;
   const double cameraCpu = camera.CpuSeconds() - cameraStart;
-  std::printf("measured\n");
+  std::printf("measured pictures=%ld cpu=%.4f bare=%.4f\n", frames, cpu, g_bareDecodeMs);
   std::fflush(stdout);
+  CloseHandle(measuring);
+  CloseHandle(measured);
 
   for (LoginHandle handle : handles) module.StopRealPlay(handle);
+  if (frames <= 0) {
+    std::fprintf(stderr, "no picture arrived while measuring\n");
+    return LiveResult{};
+  }
   return LiveResult{sessions, frames / wall / sessions, cpu * 1000 / frames, cpu / wall, cameraCpu / wall};
 }
 
@@ -297,10 +340,11 @@ LiveResult LivePath(int sessions, double seconds, bool draw) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--camera") {
-    return RunCamera(argc > 2 ? std::atoi(argv[2]) : kCameraRate);
+    return RunCamera(argc > 2 ? std::atoi(argv[2]) : kCameraRate, argc > 3 && std::string(argv[3]) == "segmented");
   }
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   const std::string only = argc > 2 ? argv[2] : "";
+  const auto port = static_cast<unsigned short>(argc > 3 ? std::atoi(argv[3]) : 0);
   auto wanted = [&](const char* phase) { return only.empty() || only == phase; };
   WSADATA data;
   WSAStartup(MAKEWORD(2, 2), &data);
@@ -313,6 +357,7 @@ int main(int argc, char** argv) {
               bytes / frames->size(), kWindowWidth, kWindowHeight, font ? "time and address" : "skipped (no font)");
 
   const Cost bare = BareDecode(*frames, wanted("decode") ? 3.0 : 1.0);
+  g_bareDecodeMs = bare.cpuMs;
   if (wanted("decode"))
     std::printf("bare libjpeg decode:           %.3f ms wall, %.3f ms CPU per picture\n", bare.wallMs, bare.cpuMs);
   if (wanted("output")) {
@@ -329,17 +374,27 @@ int main(int argc, char** argv) {
                 steps.textAndStretch.wallMs, steps.textAndStretch.cpuMs,
                 steps.textAndStretch.cpuMs - steps.stretch.cpuMs);
   }
-  for (bool draw : {false, true}) {
-    for (int sessions : {1, 16}) {
-      const std::string phase = (draw ? "live" : "receive") + std::to_string(sessions);
-      if (!wanted(phase.c_str())) continue;
-      const LiveResult live = LivePath(sessions, seconds, draw);
-      if (live.sessions == 0) continue;
-      std::printf("%s %2d session(s): %.1f pictures/s each (camera sends %d), %.3f ms CPU per picture "
-                  "(%.2fx bare decode); busy cores: this process %.2f, camera process %.2f\n",
-                  draw ? "live path,    " : "receive only, ", live.sessions, live.framesPerSecondEach, kCameraRate,
-                  live.cpuMsPerFrame, live.cpuMsPerFrame / bare.cpuMs, live.cpuShare, live.cameraCpuShare);
-    }
+  struct LivePhase {
+    const char* name;
+    int sessions;
+    bool draw;
+    bool segmented;
+    const char* label;
+  };
+  const LivePhase phases[] = {{"receive1", 1, false, false, "receive only, "},
+                              {"receive16", 16, false, false, "receive only, "},
+                              {"live1", 1, true, false, "live path,    "},
+                              {"live16", 16, true, false, "live path,    "},
+                              {"segmented1", 1, true, true, "segmented,    "},
+                              {"segmented16", 16, true, true, "segmented,    "}};
+  for (const LivePhase& phase : phases) {
+    if (!wanted(phase.name)) continue;
+    const LiveResult live = LivePath(phase.sessions, seconds, phase.draw, port, phase.segmented);
+    if (live.sessions == 0) continue;
+    std::printf("%s %2d session(s): %.1f pictures/s each (camera sends %d), %.3f ms CPU per picture in this "
+                "process (%.2fx bare decode); busy cores: this process %.2f, camera process %.2f\n",
+                phase.label, live.sessions, live.framesPerSecondEach, kCameraRate, live.cpuMsPerFrame,
+                live.cpuMsPerFrame / bare.cpuMs, live.cpuShare, live.cameraCpuShare);
   }
   return 0;
 }

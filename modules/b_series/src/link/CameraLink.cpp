@@ -21,6 +21,11 @@ constexpr DWORD kDisconnectedReadMs = kClosedSocketPauseMs + kFailedReadPauseMs;
 // How long a reader without a connection sleeps at most while an attempt runs: the attempt's
 // end wakes it sooner.
 constexpr DWORD kAttemptWatchMs = 5000;
+// A camera that sends a picture in pieces (as real cameras and relays do) makes a reader that
+// reads again at once take one small piece per read, each a round trip to the system (to the
+// Wine server under Wine). After a read that did not fill the buffer the reader lets the rest of
+// the picture gather for a moment (one wait), then takes what came in one read.
+constexpr DWORD kGatherMs = 3;
 constexpr DWORD kAfterReconnectStartMs = 50;
 constexpr ULONGLONG kRedrawSpacingMs = 100;
 constexpr uint32_t kVideoReportSpacingSeconds = 2;
@@ -283,6 +288,7 @@ void CHttpCameraLink::RunVideo() {
       }
       phase_ = kConnected;
       ParseVideo();
+      if (static_cast<size_t>(count) < kVideoReadBytes) WaitStop(kGatherMs);
       continue;
     }
     const ULONGLONG now = GetTickCount64();

@@ -463,6 +463,7 @@ void CHttpCameraSession::OnFrame(const uint8_t* jpeg, size_t length) {
     return;
   }
   UpdateRate();
+  ++picturesReceived_;
   StoreSnapshot(jpeg, length);
   if (state_ < kSessionConnected) state_ = kSessionConnected;
   if (drawn && window_) {

@@ -97,6 +97,8 @@ class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
   int SendKeepAlive();
   // Frames per second since the last call; reset to 0.
   int TakeRate();
+  // Pictures the link delivered since the session was made (what a benchmark counts).
+  long PicturesReceived() const { return picturesReceived_; }
   bool Recording() const { return recording_; }
   uint32_t State() const { return state_; }
   // Low four bits: the on-screen-display flags used when live video starts.
@@ -231,7 +233,8 @@ class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
   size_t snapshot1Length_ = 0;
   std::vector<uint8_t> snapshot2_;
   size_t snapshot2Length_ = 0;
-  bool lastPictureRedrawn_ = false;  // shown again since it came (under the snapshot lock)
+  bool lastPictureRedrawn_ = false;
+  std::atomic<long> picturesReceived_{0};  // shown again since it came (under the snapshot lock)
   SYSTEMTIME snapshotTime_{};
 
   std::atomic<int> lastPtzCommand_{0};
