@@ -107,6 +107,24 @@ start_camera_server() {
 }
 on_camera_server() { WINEPREFIX="$camera_prefix" "$@"; }
 
+# measured_share LINE XTICKS SERVERTICKS T0 T1: what the X server and the wineserver spent over
+# a measured span (their clock ticks, the span's start and end), and the picture's whole cost
+# with them from the program's line "measured pictures=<n> cpu=<seconds> bare=<ms>".
+measured_share() {
+  pictures=$(printf '%s' "$1" | sed -n 's/.*pictures=\([0-9]*\).*/\1/p')
+  cpu=$(printf '%s' "$1" | sed -n 's/.*cpu=\([0-9.]*\).*/\1/p')
+  bare=$(printf '%s' "$1" | sed -n 's/.*bare=\([0-9.]*\).*/\1/p')
+  awk -v x="$2" -v s="$3" -v hz="$hz" -v t0="$4" -v t1="$5" -v p="${pictures:-0}" -v c="${cpu:-0}" -v b="${bare:-0}" \
+      -v load="$(cut -d' ' -f1-3 /proc/loadavg)" 'BEGIN {
+    w = t1 - t0; printf "    and: X server %.2f, wineserver %.2f busy cores (load average %s)", x / hz / w, s / hz / w, load
+    if (p > 0) {
+      all = 1000 * (c + (x + s) / hz) / p
+      printf "\n    all in: %.3f ms CPU per picture", all
+      if (b > 0) printf " (%.2fx bare decode)", all / b
+      printf ": process %.3f, X server %.3f, wineserver %.3f", 1000 * c / p, 1000 * x / hz / p, 1000 * s / hz / p
+    } }'
+}
+
 # live_phase SECONDS PHASE [PORT]: prints LiveBench's lines and, for a measured phase, what the
 # X server and the wineserver spent meanwhile and the picture's whole cost with them.
 live_phase() {
@@ -117,18 +135,7 @@ live_phase() {
       case "$line" in
         measuring*) x0=$(ticks "$xvfb"); s0=$(ticks "$server"); t0=$(date +%s.%N) ;;
         measured*) x1=$(ticks "$xvfb"); s1=$(ticks "$server"); t1=$(date +%s.%N)
-          pictures=$(printf '%s' "$line" | sed -n 's/.*pictures=\([0-9]*\).*/\1/p')
-          cpu=$(printf '%s' "$line" | sed -n 's/.*cpu=\([0-9.]*\).*/\1/p')
-          bare=$(printf '%s' "$line" | sed -n 's/.*bare=\([0-9.]*\).*/\1/p')
-          extra=$(awk -v x="$((x1 - x0))" -v s="$((s1 - s0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" \
-                      -v p="${pictures:-0}" -v c="${cpu:-0}" -v b="${bare:-0}" 'BEGIN {
-            w = t1 - t0; printf "    and: X server %.2f, wineserver %.2f busy cores", x / hz / w, s / hz / w
-            if (p > 0) {
-              all = 1000 * (c + (x + s) / hz) / p
-              printf "\n    all in: %.3f ms CPU per picture", all
-              if (b > 0) printf " (%.2fx bare decode)", all / b
-              printf ": process %.3f, X server %.3f, wineserver %.3f", 1000 * c / p, 1000 * x / hz / p, 1000 * s / hz / p
-            } }') ;;
+          extra=$(measured_share "$line" "$((x1 - x0))" "$((s1 - s0))" "$t0" "$t1") ;;
         pictures:*) [ "$2" = decode ] && echo "$line" ;;
         *) echo "$line"; [ -n "$extra" ] && echo "$extra"; extra= ;;
       esac
