@@ -10,13 +10,14 @@
 //                               port, the live phases use the camera there (one started with
 //                               --camera, on a Wine server of its own, so its requests are not
 //                               counted as ours); else each phase starts its own.
-//   LiveBench.exe --camera [rate [segmented]]
+//   LiveBench.exe --camera [rate [segmented|whole [port]]]
 //                               the camera process (25 pictures a second to each session unless a
 //                               rate is given; each picture in pieces of 1460 bytes with
 //                               "segmented"): asked "port", prints its port, then answers
 //                               "frames" with the number of pictures sent and "cpu" with its CPU
-//                               seconds, until "quit". The client wall's benchmark
-//                               (wardvue/core/bench) uses it as its cameras too.
+//                               seconds, until "quit"; on a given port (a camera that comes back
+//                               where it was). The client wall's benchmark (wardvue/core/bench)
+//                               uses it as its cameras too.
 // The measured span of a live phase lies between the named events "wv-bench-measuring" and
 // "wv-bench-measured" (for scripts/count-server-requests) and the lines "measuring ..." and
 // "measured pictures=<n> cpu=<seconds> bare=<ms>" (for the X server's and wineserver's share).
@@ -249,8 +250,8 @@ class CameraProcess {
   unsigned short port_ = 0;
 };
 
-int RunCamera(int rate, bool segmented) {
-  fakes::FakeBCamera camera;
+int RunCamera(int rate, bool segmented, unsigned short port) {
+  fakes::FakeBCamera camera(port);
   camera.SetFrameRate(rate);
   camera.SetFrameStyle(BenchStyle());
   if (segmented) {
@@ -340,7 +341,8 @@ LiveResult LivePath(int sessions, double seconds, bool draw, unsigned short port
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--camera") {
-    return RunCamera(argc > 2 ? std::atoi(argv[2]) : kCameraRate, argc > 3 && std::string(argv[3]) == "segmented");
+    return RunCamera(argc > 2 ? std::atoi(argv[2]) : kCameraRate, argc > 3 && std::string(argv[3]) == "segmented",
+                     static_cast<unsigned short>(argc > 4 ? std::atoi(argv[4]) : 0));
   }
   const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   const std::string only = argc > 2 ? argv[2] : "";
