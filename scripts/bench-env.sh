@@ -12,8 +12,9 @@
 # wineserver's process ids; `bench_work` is a scratch folder removed at exit; `on_bench_cpus CMD`
 # runs a command on the bench's cores; `start_camera_server` starts the cameras'
 # wineserver, after which `on_camera_server CMD` runs a command in the cameras' prefix; `ticks PID` reads a process's user + system clock
-# ticks, `hz` the ticks a second; `live_phase SECONDS PHASE [PORT]` runs one phase of LiveBench
-# (modules/b_series/bench) and adds what the X server and the wineserver spent while it measured;
+# ticks, `hz` the ticks a second; `measured_phase PROGRAM ARGS...` runs a benchmark program and adds what the X
+# server and the wineserver spent while it measured, `live_phase SECONDS PHASE [PORT]` one phase
+# of LiveBench (modules/b_series/bench);
 # `bench_stop MESSAGE` ends the bench saying why. A bench that stops for any other reason says
 # with which status. The X server and the wineservers end with the script.
 . "$root/scripts/env.sh"
@@ -125,20 +126,29 @@ measured_share() {
     } }'
 }
 
-# live_phase SECONDS PHASE [PORT]: prints LiveBench's lines and, for a measured phase, what the
-# X server and the wineserver spent meanwhile and the picture's whole cost with them.
-live_phase() {
-  (cd "$root/build/x86_64/bin" && on_bench_cpus "$WINE64" LiveBench.exe "$1" "$2" ${3:-} 2>&1) | {
+# measured_phase PROGRAM ARGS...: runs a benchmark program of build/x86_64/bin on the bench's
+# cores and prints its lines, adding to a measured span's result what the X server and the
+# wineserver spent meanwhile and the picture's whole cost with them. A "pictures:" header is
+# shown only for a decode phase.
+measured_phase() {
+  program=$1
+  shift
+  (cd "$root/build/x86_64/bin" && on_bench_cpus "$WINE64" "$program" "$@" 2>&1) | {
     x0=; s0=; t0=; extra=
     while IFS= read -r line; do
       line=$(printf '%s' "$line" | tr -d '\r')
       case "$line" in
         measuring*) x0=$(ticks "$xvfb"); s0=$(ticks "$server"); t0=$(date +%s.%N) ;;
         measured*) x1=$(ticks "$xvfb"); s1=$(ticks "$server"); t1=$(date +%s.%N)
+          echo "    ($line)"
           extra=$(measured_share "$line" "$((x1 - x0))" "$((s1 - s0))" "$t0" "$t1") ;;
-        pictures:*) [ "$2" = decode ] && echo "$line" ;;
+        pictures:*) case " $* " in *" decode "*) echo "$line" ;; esac ;;
+        ALSA*|*fixme*) ;;
         *) echo "$line"; [ -n "$extra" ] && echo "$extra"; extra= ;;
       esac
     done
   }
 }
+
+# live_phase SECONDS PHASE [PORT]: one phase of LiveBench (modules/b_series/bench).
+live_phase() { measured_phase LiveBench.exe "$@"; }

@@ -22,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -32,7 +31,10 @@
 
 #include "ICamera.h"
 #include "rtsp_camera/FakeRtspCamera.h"
+#include "support/BenchCamera.h"
 #include "support/TestWindow.h"
+
+using testing_support::ProcessCpuSeconds;
 
 namespace {
 
@@ -45,12 +47,6 @@ fakes::FrameStyle BenchStyle() {
 
 double Seconds(const FILETIME& t) {
   return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-}
-
-double ProcessCpuSeconds() {
-  FILETIME created, ended, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
-  return Seconds(kernel) + Seconds(user);
 }
 
 double ThreadCpuSeconds() {
@@ -97,14 +93,7 @@ int RunCamera(unsigned short upstream) {
   camera.SetFrameStyle(BenchStyle());
   camera.SetAccount("admin", "bench");
   if (upstream) camera.SetUpstream(upstream);
-  for (std::string line; std::getline(std::cin, line);) {
-    if (line == "port") std::cout << camera.Port() << std::endl;
-    else if (line == "frames") std::cout << camera.FramesSent() << std::endl;
-    else if (line == "cpu") std::cout << ProcessCpuSeconds() << std::endl;
-    else if (line == "quit") break;
-  }
-  std::cout << "bye" << std::endl;
-  return 0;
+  return testing_support::AnswerCameraQuestions(camera.Port(), [&] { return camera.FramesSent(); });
 }
 
 int RunCameras(double seconds, int cameras, unsigned short port) {

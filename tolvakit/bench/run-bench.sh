@@ -48,35 +48,17 @@ start_standard_server() {
   [ -n "$upstream" ] || bench_stop "the standard RTSP server did not start: $(cat "$bench_work/gst.log")"
 }
 
-# camera_phase SECONDS CAMERAS PORT: like live_phase, for this bench's program.
-camera_phase() {
-  (cd "$bin" && on_bench_cpus "$WINE64" TolvakitLiveBench.exe "$1" "$2" "$3" 2>&1) | {
-    x0=; s0=; t0=; extra=
-    while IFS= read -r line; do
-      line=$(printf '%s' "$line" | tr -d '\r')
-      case "$line" in
-        measuring*) x0=$(ticks "$xvfb"); s0=$(ticks "$server"); t0=$(date +%s.%N) ;;
-        measured*) x1=$(ticks "$xvfb"); s1=$(ticks "$server"); t1=$(date +%s.%N)
-          echo "    ($line)"
-          extra=$(measured_share "$line" "$((x1 - x0))" "$((s1 - s0))" "$t0" "$t1") ;;
-        ALSA*|*fixme*) ;;
-        *) echo "$line"; [ -n "$extra" ] && echo "$extra"; extra= ;;
-      esac
-    done
-  }
-}
-
 fake_port=
 standard_port=
 for phase in $phases; do
   case "$phase" in
     fake1|fake16)
       [ -n "$fake_port" ] || start_camera fake "" 5 6
-      echo "fake camera:"; camera_phase "$seconds" "${phase#fake}" "$fake_port" ;;
+      echo "fake camera:"; measured_phase TolvakitLiveBench.exe "$seconds" "${phase#fake}" "$fake_port" ;;
     standard1|standard16)
       if [ -z "$standard_port" ]; then start_standard_server; start_camera standard "$upstream" 7 8; fi
       echo "standard RTSP server (GStreamer) through the fake's upstream mode:"
-      camera_phase "$seconds" "${phase#standard}" "$standard_port" ;;
+      measured_phase TolvakitLiveBench.exe "$seconds" "${phase#standard}" "$standard_port" ;;
     halftone) (cd "$bin" && on_bench_cpus "$WINE64" TolvakitLiveBench.exe halftone 3 2>&1) | grep -v '^ALSA\|fixme' ;;
     *) bench_stop "unknown phase $phase" ;;
   esac

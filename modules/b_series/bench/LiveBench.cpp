@@ -43,7 +43,10 @@
 #include "OsdLayout.h"
 #include "b_camera/FakeBCamera.h"
 #include "b_camera/FramePainter.h"
+#include "support/BenchCamera.h"
 #include "support/TestWindow.h"
+
+using testing_support::ProcessCpuSeconds;
 
 #include "../tests/WineFonts.h"
 
@@ -72,11 +75,6 @@ double Seconds(const FILETIME& time) {
   return static_cast<double>(value.QuadPart) / 1e7;
 }
 
-double ProcessCpuSeconds() {
-  FILETIME created, exited, kernel, user;
-  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-  return Seconds(kernel) + Seconds(user);
-}
 
 double ThreadCpuSeconds() {
   FILETIME created, exited, kernel, user;
@@ -263,14 +261,7 @@ int RunCamera(int rate, bool segmented, unsigned short port) {
         },
         0);
   }
-  for (std::string line; std::getline(std::cin, line);) {
-    if (line == "port") std::cout << camera.Port() << std::endl;
-    else if (line == "frames") std::cout << camera.FramesSent() << std::endl;
-    else if (line == "cpu") std::cout << ProcessCpuSeconds() << std::endl;
-    else if (line == "quit") break;
-  }
-  std::cout << "bye" << std::endl;
-  return 0;
+  return testing_support::AnswerCameraQuestions(camera.Port(), [&] { return camera.FramesSent(); });
 }
 
 struct LiveResult {
