@@ -347,7 +347,11 @@ void CVideoPane::SetCaption(const char* text) {
 void CVideoPane::SetStatusText(const char* text) {
   {
     std::lock_guard<std::mutex> hold(m_textLock);
-    m_statusText = text ? text : "";
+    const CString next = text ? text : "";
+    // The status round sets every playing window's text every two seconds: a window whose text
+    // stays the same (a camera that is away, whose rate stays 0) is not repainted for it.
+    if (next == m_statusText) return;
+    m_statusText = next;
   }
   InvalidateBottomBar();
 }
