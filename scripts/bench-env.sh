@@ -20,7 +20,8 @@
 . "$root/scripts/env.sh"
 bench_cpus=${bench_cpus-0,1}
 bench_trace=${bench_trace:-}
-export WINEPREFIX="$root/build/x86_64/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+# A prefix of the benches' own: a bench never ends the server of tests running in this checkout.
+export WINEPREFIX="$root/build/x86_64/wineprefix-bench" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
 export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$root/scripts/asound-null.conf"
 camera_prefix="$root/build/x86_64/wineprefix-cameras"
 
