@@ -255,6 +255,21 @@ TEST_F(WallViewTest, AnIdleWallIsRepaintedOnlyWhenAWindowsLookChanged) {
   EXPECT_TRUE(host_.WaitFor([] { return g_viewPaints > 0; }, 10000));
 }
 
+// A reconnecting window shows its state's text in place of the rate: the status rounds that go
+// on giving it a rate while its camera is away repaint nothing.
+TEST_F(WallViewTest, TheStatusRoundsRepaintNothingOfAReconnectingWindow) {
+  host_.Module().SetPlayRate(0, 0);
+  CVideoPane* pane = host_.StartDevice(host_.Devices().Add("cam1", 'B'));
+  ASSERT_TRUE(pane && pane->m_playing);
+  pane->SetState(CVideoPane::kReconnecting);
+  pane->InvalidateBottomBar();
+  ViewPaintCounter counter(host_.ViewWindow());
+  const DWORD start = GetTickCount();
+  while (ViewPaintCounter::PaintsDuring(2500) != 0 && GetTickCount() - start < 20000) {
+  }
+  EXPECT_EQ(ViewPaintCounter::PaintsDuring(4500), 0);
+}
+
 TEST_F(WallViewTest, AnIdleSurfacePaintsItselfBlackWhileAPlayingOneKeepsTheModulesPicture) {
   _stDEVINFO* device = host_.Devices().Add("cam1", 'B');
   CVideoPane* playing = host_.StartDevice(device);

@@ -27,6 +27,7 @@ class CBinaryChannelLink : public CHttpCameraLink, private VideoPacketSink, priv
   void ClearVideo() override { video_.Clear(); }
   bool AppendVideo(const uint8_t* data, size_t length) override { return video_.Append(data, length); }
   void ParseVideo() override { video_.Parse(*this); }
+  size_t VideoBuffered() const override { return video_.Buffered(); }
   void OnSecondBytes(const uint8_t* data, size_t length) override;
 
   int ConnectCommand();

@@ -23,8 +23,9 @@ constexpr DWORD kDisconnectedReadMs = kClosedSocketPauseMs + kFailedReadPauseMs;
 constexpr DWORD kAttemptWatchMs = 5000;
 // A camera that sends a picture in pieces (as real cameras and relays do) makes a reader that
 // reads again at once take one small piece per read, each a round trip to the system (to the
-// Wine server under Wine). After a read that did not fill the buffer the reader lets the rest of
-// the picture gather for a moment (one wait), then takes what came in one read.
+// Wine server under Wine). After a read that did not fill the buffer and left part of a picture
+// waiting, the reader lets the rest gather for a moment (one wait), then takes what came in one
+// read; a picture that came whole costs no wait.
 constexpr DWORD kGatherMs = 3;
 constexpr DWORD kAfterReconnectStartMs = 50;
 constexpr ULONGLONG kRedrawSpacingMs = 100;
@@ -288,7 +289,7 @@ void CHttpCameraLink::RunVideo() {
       }
       phase_ = kConnected;
       ParseVideo();
-      if (static_cast<size_t>(count) < kVideoReadBytes) WaitStop(kGatherMs);
+      if (static_cast<size_t>(count) < kVideoReadBytes && VideoBuffered() > 0) WaitStop(kGatherMs);
       continue;
     }
     const ULONGLONG now = GetTickCount64();

@@ -117,6 +117,8 @@ class CHttpCameraLink : public CHttpCameraLinkBase, public std::enable_shared_fr
   // A read from the video connection: false when it was dropped (it did not fit).
   virtual bool AppendVideo(const uint8_t* data, size_t length) = 0;
   virtual void ParseVideo() = 0;
+  // Bytes of the video connection held after a parse: part of a picture still to come.
+  virtual size_t VideoBuffered() const = 0;
   // A read from the second connection.
   virtual void OnSecondBytes(const uint8_t* data, size_t length) = 0;
   // The second connection's reader runs while the link is active and this holds.

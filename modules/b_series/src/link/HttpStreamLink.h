@@ -32,6 +32,7 @@ class CHttpStreamLink : public CHttpCameraLink {
   void ClearVideo() override { video_.Clear(); }
   bool AppendVideo(const uint8_t* data, size_t length) override { return video_.Append(data, length); }
   void ParseVideo() override;
+  size_t VideoBuffered() const override { return video_.Buffered(); }
   void OnSecondBytes(const uint8_t* data, size_t length) override;
   bool KeepReadingSecond() const override;
   int OpenLiveStream();

@@ -349,10 +349,14 @@ void CVideoPane::SetStatusText(const char* text) {
     std::lock_guard<std::mutex> hold(m_textLock);
     const CString next = text ? text : "";
     // The status round sets every playing window's text every two seconds: a window whose text
-    // stays the same (a camera that is away, whose rate stays 0) is not repainted for it.
+    // stays the same is not repainted for it.
     if (next == m_statusText) return;
     m_statusText = next;
   }
+  // A window whose state has a text of its own (starting, reconnecting...) shows that text in
+  // place of the rate, so a new rate changes nothing there: 64 reconnecting windows were
+  // repainted every round, each paint putting the state's text back for the next round to change.
+  if (StateTextKey(m_state)) return;
   InvalidateBottomBar();
 }
 
@@ -509,19 +513,23 @@ int CVideoPane::HitTestButton(int x, int y) const {
 
 // --- Drawing ------------------------------------------------------------------------------
 
+const char* CVideoPane::StateTextKey(unsigned state) {
+  switch (state) {
+    case 1: return "#0283";
+    case 2: return "#0284";
+    case 3: return "#0285";
+    case 4: case 5: case 6: return "#0253";
+    case 7: return "#0286";
+    case 8: return "#0287";
+    case 9: return "#0288";
+    default: return nullptr;
+  }
+}
+
 void CVideoPane::UpdateStateText() {
   const unsigned state = m_state;
-  const char* key = nullptr;
-  switch (state) {
-    case 1: key = "#0283"; break;
-    case 2: key = "#0284"; break;
-    case 3: key = "#0285"; break;
-    case 4: case 5: case 6: key = "#0253"; break;
-    case 7: key = "#0286"; break;
-    case 8: key = "#0287"; break;
-    case 9: key = "#0288"; break;
-    default: return;
-  }
+  const char* key = StateTextKey(state);
+  if (!key) return;
   CString text(WallText(key));
   if (state == 7) text.Replace("%d", "");
   std::lock_guard<std::mutex> hold(m_textLock);

@@ -96,6 +96,8 @@ class CVideoPane {
   int DrawMotionAreas(int length);
   // The text of the state keys (state 1..9); other states keep what the status thread set.
   void UpdateStateText();
+  // The key of the text a state shows in the bottom bar in place of the rate; null for none.
+  static const char* StateTextKey(unsigned state);
   // The repaint of the bottom bar only (invalidated, drawn by the view's next paint).
   void InvalidateBottomBar();
 
