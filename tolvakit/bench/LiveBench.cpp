@@ -32,6 +32,7 @@
 #include "ICamera.h"
 #include "rtsp_camera/FakeRtspCamera.h"
 #include "support/BenchCamera.h"
+#include "support/MeasuredSpan.h"
 #include "support/TestWindow.h"
 
 using testing_support::ProcessCpuSeconds;
@@ -131,17 +132,10 @@ int RunCameras(double seconds, int cameras, unsigned short port) {
 
   const long before = pictures();
   const double start = Now(), cpuStart = ProcessCpuSeconds();
-  std::printf("measuring %d camera(s)\n", cameras);
-  std::fflush(stdout);
-  HANDLE measuring = CreateEventA(nullptr, TRUE, FALSE, "wv-bench-measuring");
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  HANDLE measured = CreateEventA(nullptr, TRUE, FALSE, "wv-bench-measured");
+  testing_support::SleepMeasured(seconds, std::to_string(cameras) + " camera(s)");
   const long frames = pictures() - before;
   const double wall = Now() - start, cpu = ProcessCpuSeconds() - cpuStart;
-  std::printf("measured pictures=%ld cpu=%.4f bare=%.4f\n", frames, cpu, bare);
-  std::fflush(stdout);
-  CloseHandle(measuring);
-  CloseHandle(measured);
+  testing_support::ReportMeasured(frames, cpu, bare);
   for (ICamera* camera : sdk) ICamera_DestroyInstance(camera);
   if (frames <= 0) {
     std::printf("%d camera(s): no picture arrived while measuring\n", cameras);

@@ -44,6 +44,7 @@
 #include "b_camera/FakeBCamera.h"
 #include "b_camera/FramePainter.h"
 #include "support/BenchCamera.h"
+#include "support/MeasuredSpan.h"
 #include "support/TestWindow.h"
 
 using testing_support::ProcessCpuSeconds;
@@ -307,18 +308,11 @@ LiveResult LivePath(int sessions, double seconds, bool draw, unsigned short port
   };
   const long framesStart = received();
   const double start = Now(), cpuStart = ProcessCpuSeconds(), cameraStart = camera.CpuSeconds();
-  std::printf("measuring %d session(s)\n", sessions);
-  std::fflush(stdout);
-  HANDLE measuring = CreateEventA(nullptr, TRUE, FALSE, "wv-bench-measuring");
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  HANDLE measured = CreateEventA(nullptr, TRUE, FALSE, "wv-bench-measured");
+  testing_support::SleepMeasured(seconds, std::to_string(sessions) + " session(s)");
   const long frames = received() - framesStart;
   const double wall = Now() - start, cpu = ProcessCpuSeconds() - cpuStart;
   const double cameraCpu = camera.CpuSeconds() - cameraStart;
-  std::printf("measured pictures=%ld cpu=%.4f bare=%.4f\n", frames, cpu, g_bareDecodeMs);
-  std::fflush(stdout);
-  CloseHandle(measuring);
-  CloseHandle(measured);
+  testing_support::ReportMeasured(frames, cpu, g_bareDecodeMs);
 
   for (LoginHandle handle : handles) module.StopRealPlay(handle);
   if (frames <= 0) {
