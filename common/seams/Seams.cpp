@@ -66,6 +66,8 @@ unsigned long long WholeNumber(const char* name, unsigned long long defaultValue
 
 std::string VxSdkJournalPath() { return Setting("WARDVUE_SEAM_VXSDK_JOURNAL"); }
 
+std::string VxSdkOpenHoldPath() { return Setting("WARDVUE_SEAM_VXSDK_OPEN_HOLD"); }
+
 std::string FakeWaveFolder() { return Setting("WARDVUE_SEAM_FAKE_WAVE_DIR"); }
 
 std::string SearchDestination() { return Setting("WARDVUE_SEAM_SEARCH_DESTINATION"); }

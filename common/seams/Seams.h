@@ -83,6 +83,11 @@
 //                             path of a file: VXSDK appends each finished call's journal line
 //                             there, so a test can read the calls of a program it started as
 //                             a process of its own.
+//   WARDVUE_SEAM_VXSDK_OPEN_HOLD
+//                             path of a file: VXSDK's playback of a record file waits, before it
+//                             reads the file, for as long as that file exists (at most ten
+//                             minutes), as a file on a stalled disk or share holds it up, so
+//                             tests can close a player while an open hangs.
 //   WARDVUE_SEAM_SOUND_LOG: see SoundSeam.h.
 //   WARDVUE_SEAM_FREE_SPACE_MIB
 //                             the free space the main client's storage checks see, per folder:
@@ -110,6 +115,9 @@ int ScriptedMessageBoxAnswer(const char* text, unsigned type);
 // Path of the file that receives VXSDK's finished calls, or empty when the journal stays in
 // memory only.
 std::string VxSdkJournalPath();
+
+// Path of the file whose presence holds VXSDK's playback opens, or empty.
+std::string VxSdkOpenHoldPath();
 
 // True when file dialogs take their answers from the script.
 bool FileDialogScripted();

@@ -1,8 +1,8 @@
 // The record player's playback benchmark (run by hand through run-bench.sh, not a test): 16
 // recordings of the project's recorder (640x480, 25 fps, 20 s) play at once on 16 panes, in file
 // mode through "play all". It prints when the measured span starts and ends (the script reads the
-// CPU time of this process and of the wineserver between the two), when each pane came free,
-// and how far apart the wall's one-second refresh ticks came.
+// CPU time of this process and of the wineserver between the two), when the last pane began to
+// play, when each pane came free, and how far apart the wall's one-second refresh ticks came.
 // Usage: PlaybackBench.exe <folder> <video|sound>
 #include <windows.h>
 
@@ -118,10 +118,13 @@ int main(int argc, char** argv) {
   wall->PlayAll();
   std::printf("play all returned after %.2f s\n", (GetTickCount64() - start) / 1000.0);
   std::vector<ULONGLONG> freeAt(kPanes, 0);
+  std::vector<ULONGLONG> playingAt(kPanes, 0);
   int free = 0;
   while (free < kPanes && GetTickCount64() - start < kLongestRunMs) {
     Pump();
     for (int i = 0; i < kPanes; ++i) {
+      const CPlayPane* pane = wall->GetPane(i);
+      if (!playingAt[i] && !pane->IsOpening() && pane->m_playing) playingAt[i] = GetTickCount64();
       if (!freeAt[i] && !wall->GetPane(i)->IsBusy()) {
         freeAt[i] = GetTickCount64();
         ++free;
@@ -134,11 +137,15 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   UnhookWindowsHookEx(hook);
 
+  ULONGLONG lastStart = 0;
+  for (ULONGLONG at : playingAt) lastStart = std::max(lastStart, at ? at - start : 0);
+  std::printf("all %d panes playing %.2f s after play all\n", kPanes, lastStart / 1000.0);
   double latest = 0;
   for (int i = 0; i < kPanes; ++i) {
     const double took = freeAt[i] ? (freeAt[i] - start) / 1000.0 : -1;
     latest = std::max(latest, took);
-    std::printf("pane %2d free after %.2f s (file %.0f s)\n", i + 1, took, kSeconds);
+    std::printf("pane %2d playing after %.2f s, free after %.2f s (file %.0f s)\n", i + 1,
+                playingAt[i] ? (playingAt[i] - start) / 1000.0 : -1, took, kSeconds);
   }
   ULONGLONG widest = 0;
   for (size_t i = 1; i < g_ticks.size(); ++i) widest = std::max(widest, g_ticks[i] - g_ticks[i - 1]);

@@ -48,6 +48,7 @@ class QivListToWall : public QivPlayer {
     ASSERT_EQ(list->GetChannelCount(), 3);
   }
   void TearDown() override {
+    SetEnvironmentVariableA("WARDVUE_SEAM_VXSDK_OPEN_HOLD", nullptr);
     if (wall) wall->StopAll();
     QivPlayer::TearDown();
   }
@@ -99,6 +100,32 @@ TEST_F(QivListToWall, PlayAllByFileKeepsFilesOnTheirPanes) {
   }
   EXPECT_EQ(PathOf(1), std::string(list->GetFileAt(3)));
   EXPECT_FALSE(wall->GetPane(4)->IsBusy());
+}
+
+// Play all starts every pane's open at once and returns at once: with the opens held up (files
+// whose reading stalls) all four run together, and once they come back each pane plays its own
+// file.
+TEST_F(QivListToWall, PlayAllOpensThePanesTogetherWithoutWaiting) {
+  ByFile();
+  TempDir holding;
+  const std::string hold = holding.File("hold");
+  ASSERT_TRUE(WriteFileBytes(hold, ""));
+  SetEnvironmentVariableA("WARDVUE_SEAM_VXSDK_OPEN_HOLD", hold.c_str());
+  vx_test::ClearJournal();
+  const ULONGLONG asked = GetTickCount64();
+  wall->PlayAll();
+  EXPECT_LT(GetTickCount64() - asked, 1000u) << "Play all waited for the opens";
+  std::vector<std::string> opening;
+  EXPECT_TRUE(WaitFor([&] {
+    opening = vx_test::JournalLines("VX_SDK_Playback");
+    return opening.size() == 4;
+  }));
+  for (const std::string& line : opening) EXPECT_EQ(line.find(")="), std::string::npos) << line;
+  DeleteFileA(hold.c_str());
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(Playing(i)) << i;
+    EXPECT_EQ(PathOf(i), std::string(list->GetFileAt(i))) << i;
+  }
 }
 
 // By channel, the channels in the list's order take the free panes in the wall's order, each as

@@ -105,6 +105,7 @@ TEST_F(QivRecordList, ByChannelListsDevicesWithTheirFiles) {
   // A double click plays the device's files as a list on the first free pane.
   list->m_tree.SelectItem(list->FindTreeItem("B2", nullptr));
   DoubleClick();
+  ASSERT_TRUE(vx_test::WaitForJournalLine("VX_SDK_Playback("));
   const std::vector<std::string> opened = vx_test::JournalLines("VX_SDK_Playback");
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened[0].find(Journalled(Record("B2\\M20130731_102031.asf"))), std::string::npos) << opened[0];
@@ -137,6 +138,7 @@ TEST_F(QivRecordList, ByFileListsDeviceDateAndFile) {
   const HTREEITEM firstFile = list->m_tree.GetChildItem(list->m_tree.GetChildItem(a1));
   const std::string played = Record("A1\\") + static_cast<const char*>(list->m_tree.GetItemText(firstFile));
   if (played.substr(played.size() - 4) == ".asf") {
+    ASSERT_TRUE(vx_test::WaitForJournalLine("VX_SDK_Playback("));
     const std::vector<std::string> opened = vx_test::JournalLines("VX_SDK_Playback");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].find(Journalled(played)), std::string::npos) << opened[0];

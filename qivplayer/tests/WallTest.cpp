@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PlayerFixture.h"
@@ -42,6 +43,7 @@ class QivWall : public QivPlayer {
   }
   void TearDown() override {
     SetEnvironmentVariableA("WARDVUE_SEAM_FILE_DIALOG", nullptr);
+    SetEnvironmentVariableA("WARDVUE_SEAM_VXSDK_OPEN_HOLD", nullptr);
     QivPlayer::TearDown();
   }
 
@@ -58,6 +60,10 @@ class QivWall : public QivPlayer {
   }
   bool WaitFree(CPlayPane* pane, DWORD ms = kPlayWaitMs) {
     return WaitFor([&] { return !pane->IsBusy(); }, ms);
+  }
+  // Opens run on threads of their own: waits until the pane has the open's result.
+  bool Opened(CPlayPane* pane) {
+    return WaitFor([&] { return !pane->IsOpening(); }, kPlayWaitMs);
   }
   CRect ChildRect(HWND child) const {
     RECT rect;
@@ -146,6 +152,7 @@ TEST_F(QivWall, SdkListGoesOnPastFilesThatDoNotOpen) {
 
 TEST_F(QivWall, SdkSpeedStepsSeekAndPause) {
   ASSERT_EQ(wall->PlayFile(SdkFile("Cam1_long.asf", 250, {0x2020C0, 0xC0C020}).c_str()), 1);
+  ASSERT_TRUE(Opened(wall->GetPane(0)));
   CPlayPane* pane = wall->GetPane(0);
   ASSERT_TRUE(pane->m_open && pane->m_sdk);
   EXPECT_NEAR(pane->m_length, 20, 1);
@@ -198,6 +205,7 @@ TEST_F(QivWall, SdkSpeedStepsSeekAndPause) {
 TEST_F(QivWall, RefreshShowsPositionLengthAndFile) {
   const std::string path = SdkFile("Cam2_clip.asf", 100);
   ASSERT_EQ(wall->PlayFile(path.c_str()), 1);
+  ASSERT_TRUE(Opened(wall->GetPane(0)));
   wall->RefreshControls();
   HWND bar = frame->GetPlayControls()->m_hWnd;
   const std::string time = GetText(::GetDlgItem(bar, IDC_CTRL_TIME));
@@ -210,6 +218,7 @@ TEST_F(QivWall, RefreshShowsPositionLengthAndFile) {
 TEST_F(QivWall, AviWithSoundPlaysToItsEndAndFreesThePane) {
   const std::string path = AviFile("M20260101_101010.avi", 2.0, true);
   ASSERT_EQ(wall->PlayFile(path.c_str()), 1);
+  ASSERT_TRUE(Opened(wall->GetPane(0)));
   CPlayPane* pane = wall->GetPane(0);
   EXPECT_TRUE(pane->m_open);
   EXPECT_FALSE(pane->m_sdk);
@@ -227,6 +236,7 @@ TEST_F(QivWall, AviWithSoundPlaysToItsEndAndFreesThePane) {
 TEST_F(QivWall, SeekInAnAviWithSoundCompletes) {
   const std::string path = AviFile("M20260101_101011.avi", 6.0, true);
   ASSERT_EQ(wall->PlayFile(path.c_str()), 1);
+  ASSERT_TRUE(Opened(wall->GetPane(0)));
   CPlayPane* pane = wall->GetPane(0);
   // Seek once the file is under way.
   EXPECT_TRUE(WaitFor([&] {
@@ -246,21 +256,24 @@ TEST_F(QivWall, SeekInAnAviWithSoundCompletes) {
 
 TEST_F(QivWall, DirectShowRefusesShortPathsAndTakesCapitalAsf) {
   CDirectShowPlayer player;
-  EXPECT_FALSE(player.Open("C:\\a\\123456789.avi", wall));  // 18 characters
+  EXPECT_FALSE(player.Open("C:\\a\\123456789.avi", wall->m_hWnd));  // 18 characters
   EXPECT_FALSE(player.HasGraph());
 
   const std::string capital = AviFile("X.ASF", 1.0, false);
   ASSERT_EQ(wall->PlayFile(capital.c_str()), 1);
+  ASSERT_TRUE(Opened(wall->GetPane(0)));
   CPlayPane* pane = wall->GetPane(0);
   EXPECT_FALSE(pane->m_sdk);
   EXPECT_TRUE(pane->GetPlayer().HasGraph());
   EXPECT_TRUE(vx_test::JournalLines("VX_SDK_Playback").empty());
   EXPECT_TRUE(WaitFree(pane));
 
-  // A file that does not open leaves the pane free and says so.
-  EXPECT_EQ(wall->PlayFile(files.File("missing_M20260101_000000.avi").c_str()), 0);
-  EXPECT_EQ(wall->PlayFile(files.File("missing.asf").c_str()), 0);
-  EXPECT_FALSE(pane->m_open);
+  // A file that does not open leaves the pane free.
+  for (const std::string& missing : {files.File("missing_M20260101_000000.avi"), files.File("missing.asf")}) {
+    EXPECT_EQ(wall->PlayFile(missing.c_str()), 1);
+    EXPECT_TRUE(WaitFree(pane)) << missing;
+    EXPECT_FALSE(pane->m_open);
+  }
 }
 
 // The middle pixel of a BMP file as 0xRRGGBB, or -1 when the file is no readable bitmap.
@@ -280,26 +293,61 @@ long MiddlePixel(const std::string& bytes) {
   return (byte(at + 2) << 16) | (byte(at + 1) << 8) | byte(at);
 }
 
-TEST_F(QivWall, AviSnapshotIsABitmapOfThePicture) {
+// The picture of an AVI comes from its decoder: the recording's own size and colour, whatever the
+// screen shows. While a window lies over the pane (as the folder chooser did), the pane menu's
+// snapshot still holds the video.
+// The width and height of a BMP file.
+CSize BitmapSize(const std::string& bytes) {
+  BITMAPINFOHEADER info;
+  if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof info) return CSize(0, 0);
+  memcpy(&info, bytes.data() + sizeof(BITMAPFILEHEADER), sizeof info);
+  return CSize(info.biWidth, std::abs(info.biHeight));
+}
+
+TEST_F(QivWall, AviSnapshotIsTheDecodedPictureWhateverCoversThePane) {
   const std::string path = AviFile("M20260101_101012.avi", 40.0, false, 0xD02020);
   ASSERT_EQ(wall->PlayFile(path.c_str()), 1);
   CPlayPane* pane = wall->GetPane(0);
-  // Under Wine the renderer gives no image, so the picture is read off the screen: other
-  // tests' windows on the same display must not cover it.
-  ::SetWindowPos(frame->m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  ASSERT_TRUE(Opened(pane));
+  auto isRed = [](long pixel) {
+    return pixel >= 0 && ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90;
+  };
   const std::string shot = files.File("shot.bmp");
   long pixel = -1;
-  // Once the first picture is on the screen, the snapshot shows the recording's red.
+  // Once the first picture is decoded.
   EXPECT_TRUE(WaitFor([&] {
     DeleteFileA(shot.c_str());
     pixel = pane->Snapshot(shot.c_str()) ? MiddlePixel(ReadFileBytes(shot)) : -1;
-    return pixel >= 0 && ((pixel >> 16) & 0xFF) > 150 && ((pixel >> 8) & 0xFF) < 90 && (pixel & 0xFF) < 90;
+    return isRed(pixel);
   }, 35000)) << std::hex << pixel;
+  EXPECT_EQ(BitmapSize(ReadFileBytes(shot)), CSize(160, 120));
+
+  RECT video;
+  GetWindowRect(pane->m_videoHandle, &video);
+  HWND cover = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_BLACKRECT, video.left, video.top,
+                               video.right - video.left, video.bottom - video.top, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(cover, nullptr);
+  UpdateWindow(cover);
+  PumpPending();
+  TempDir chosen;
+  SetEnvironmentVariableA("WARDVUE_SEAM_FILE_DIALOG", chosen.Path().c_str());
+  wall->m_menuPane = pane;
+  wall->SendMessage(WM_COMMAND, ID_PANE_SNAPSHOT, 0);
+  DestroyWindow(cover);
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((chosen.Path() + "*.bmp").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  FindClose(search);
+  const std::string menuShot = ReadFileBytes(chosen.File(found.cFileName));
+  EXPECT_TRUE(isRed(MiddlePixel(menuShot))) << std::hex << MiddlePixel(menuShot);
+  EXPECT_EQ(BitmapSize(menuShot), CSize(160, 120));
+  EXPECT_TRUE(pane->m_playing);
   wall->StopAll();
 }
 
 TEST_F(QivWall, MenuSnapshotGoesToTheChosenFolderAndResumes) {
   ASSERT_EQ(wall->PlayFile(SdkFile("Cam3_shot.asf", 250).c_str()), 1);
+  ASSERT_TRUE(Opened(wall->GetPane(0)));
   CPlayPane* pane = wall->GetPane(0);
   TempDir chosen;
   SetEnvironmentVariableA("WARDVUE_SEAM_FILE_DIALOG", chosen.Path().c_str());
@@ -390,6 +438,7 @@ TEST_F(QivWall, ShellDropPlaysOnlyLowerCaseAvi) {
 
 TEST_F(QivWall, DragSwapsPanesOnlyAfterTheDelay) {
   ASSERT_EQ(wall->PlayFile(SdkFile("Cam5_a.asf", 250).c_str()), 1);
+  ASSERT_TRUE(Opened(wall->GetPane(0)));
   CPlayPane* first = wall->GetPane(0);
   const CPoint inFirst = wall->m_cells[0].CenterPoint();
   const CPoint inSecond = wall->m_cells[1].CenterPoint();
@@ -443,6 +492,48 @@ TEST_F(QivWall, FullScreenByDoubleClickAndBack) {
   frame->GetWindowRect(&after);
   EXPECT_EQ(after, before);
   EXPECT_EQ(wall->m_zoomed, -1);
+}
+
+// Closing while a pane's open hangs (a record file whose reading stalls, held up here by VXSDK's
+// hold seam) takes no longer than the wall's bound for its open threads; the open, once it comes
+// back, closes the playback it made itself.
+TEST_F(QivWall, ClosingWhileAnOpenHangsEndsWithinTheBound) {
+  const std::string hold = files.File("hold");
+  ASSERT_TRUE(WriteFileBytes(hold, ""));
+  SetEnvironmentVariableA("WARDVUE_SEAM_VXSDK_OPEN_HOLD", hold.c_str());
+  // Should the close wait for the open after all, the hold ends after a while, so the test fails
+  // instead of hanging.
+  HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread failSafe([&] {
+    WaitForSingleObject(done, 40000);
+    DeleteFileA(hold.c_str());
+  });
+  const std::string path = SdkFile("Cam9_stalled.asf", 250);
+  const ULONGLONG asked = GetTickCount64();
+  ASSERT_EQ(wall->PlayFile(path.c_str()), 1);
+  EXPECT_LT(GetTickCount64() - asked, 1000u) << "the wall waited for the open";
+  EXPECT_TRUE(wall->GetPane(0)->IsBusy());
+  EXPECT_TRUE(vx_test::WaitForJournalLine("VX_SDK_Playback("));
+
+  const ULONGLONG closing = GetTickCount64();
+  frame->DestroyWindow();
+  const ULONGLONG took = GetTickCount64() - closing;
+  SetEvent(done);
+  failSafe.join();
+  CloseHandle(done);
+  // The wall's bound for its open threads is 2 s; the rest is the windows' own end.
+  EXPECT_LT(took, 10000u);
+
+  std::string handle;
+  ASSERT_TRUE(WaitFor([&] {
+    const std::vector<std::string> opened = vx_test::JournalLines("VX_SDK_Playback");
+    if (opened.size() != 1 || opened[0].find(")=") == std::string::npos) return false;
+    handle = opened[0].substr(opened[0].rfind(")=") + 2);
+    return true;
+  }));
+  if (handle != "0") {
+    EXPECT_TRUE(vx_test::WaitForJournalLine(vx_test::CallText("VX_SDK_StopPlayback", {handle}), 30000)) << handle;
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Library.h"
 #include "VxSdk.h"
 #include "seams/Seams.h"
+#include "text/WideText.h"
 
 using wvjournal::Bytes;
 using wvjournal::Call;
@@ -30,6 +31,19 @@ constexpr char kVersion[] = "1.0.0";
 // to a test through the file the seam names.
 const bool g_journalMirrored =
     (wvjournal::CallJournal::Instance().MirrorFinishedCallsTo(seams::VxSdkJournalPath()), true);
+
+// With the hold seam on, a playback's open waits while the seam's file exists, as a record file
+// on a stalled disk or share would hold it up.
+void WaitWhileOpenHeld() {
+  const std::string hold = seams::VxSdkOpenHoldPath();
+  if (hold.empty()) return;
+  constexpr ULONGLONG kLongestHoldMs = 600000;
+  const ULONGLONG started = GetTickCount64();
+  const std::wstring file = wvtext::WideFromUtf8(hold);
+  while (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES && GetTickCount64() - started < kLongestHoldMs) {
+    Sleep(20);
+  }
+}
 
 // Runs op on the object of type T that handle names, or answers VX_ERR_PLAY_HANDLE.
 template <class T, class Op>
@@ -372,6 +386,7 @@ VX_API VX_HANDLE __stdcall VX_SDK_Playback(char* path, HWND window) {
   Call call("VX_SDK_Playback", Text{path}, window);
   if (call.Scripted()) return static_cast<VX_HANDLE>(call.ScriptedResult());
   if (!Library::Instance().Initialised() || !path || (window && !IsWindow(window))) return call.Done(VX_HANDLE(0));
+  WaitWhileOpenHeld();
   std::shared_ptr<FilePlayback> playback = FilePlayback::Open(path, window);
   if (!playback) return call.Done(VX_HANDLE(0));
   const VX_HANDLE handle = Library::Instance().Add(playback);

@@ -7,6 +7,7 @@
 #include "app/PlayerLang.h"
 #include "app/PlayerSdk.h"
 #include "app/QivPlayerDoc.h"
+#include "playback/PaneOpenJob.h"
 #include "res/Resource.h"
 #include "views/QivPlayerView.h"
 
@@ -17,6 +18,9 @@ BEGIN_MESSAGE_MAP(CQivPlayerApp, CWinApp)
 END_MESSAGE_MAP()
 
 namespace {
+
+// How long the program, its window gone, lets opens that outlived their panes finish.
+constexpr DWORD kLateOpensExitMs = 10000;
 
 bool OpensForReading(const wchar_t* name) {
   HANDLE file = ::CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -51,6 +55,9 @@ BOOL CQivPlayerApp::InitInstance() {
 }
 
 int CQivPlayerApp::ExitInstance() {
+  // The window has gone; opens that outlived their panes finish (within the bound) before the
+  // device SDK and COM end under them.
+  WaitForLateOpens(kLateOpensExitMs);
   if (m_lockMade) ::DeleteCriticalSection(&m_openLock);
   m_lockMade = false;
   StopPlayerSdk();

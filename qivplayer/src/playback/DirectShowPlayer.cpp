@@ -22,17 +22,17 @@ bool CMediaPlayer::IsOwnFormat(const char* path) {
 
 CDirectShowPlayer::~CDirectShowPlayer() { Close(); }
 
-bool CDirectShowPlayer::Open(const char* path, CWnd* window) {
+bool CDirectShowPlayer::Open(const char* path, HWND window) {
   if (!path || std::strlen(path) < kShortestPath) return false;
   const size_t length = std::strlen(path);
   m_clock = std::strstr(path + length - 4, "avi") != nullptr;
   m_videoWindow = window;
   Close();
   m_graph = std::make_unique<CFilterGraph>();
-  if (!m_graph->CreateGraph() || !window || !window->m_hWnd) return false;
+  if (!m_graph->CreateGraph() || !window) return false;
   if (!m_graph->OpenFile(path)) return false;
-  if (!m_graph->AttachVideoWindow(window->m_hWnd)) return false;
-  return m_graph->SetEventWindow(window->m_hWnd);
+  if (!m_graph->AttachVideoWindow(window)) return false;
+  return m_graph->SetEventWindow(window);
 }
 
 bool CDirectShowPlayer::Run() {
@@ -100,9 +100,9 @@ void CDirectShowPlayer::LeaveFullScreen() {
 
 bool CDirectShowPlayer::FitVideo(int, int, int, int) {
   if (!m_graph) return false;
-  CRect client;
-  if (m_videoWindow && m_videoWindow->m_hWnd) m_videoWindow->GetClientRect(&client);
-  return m_graph->PlaceVideoWindow(0, 0, client.Width(), client.Height());
+  RECT client = {};
+  if (m_videoWindow) ::GetClientRect(m_videoWindow, &client);
+  return m_graph->PlaceVideoWindow(0, 0, client.right, client.bottom);
 }
 
 void CDirectShowPlayer::SetEndCallBack(MediaPlayerEndCallback callback, void* user) {
@@ -132,8 +132,4 @@ void CDirectShowPlayer::HandleGraphEvents() {
     if (m_endCallback) m_endCallback(first, second, m_endUser);
     break;
   }
-}
-
-void GraphEventCallBack(WPARAM, LPARAM, void* user) {
-  if (user) static_cast<CDirectShowPlayer*>(user)->HandleGraphEvents();
 }

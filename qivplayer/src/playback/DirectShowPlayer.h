@@ -19,8 +19,9 @@ class CDirectShowPlayer : public CMediaPlayer {
   bool Stop() override;
   bool Pause() override;
   bool Run() override;
-  // Paths shorter than 19 characters are refused.
-  bool Open(const char* path, CWnd* window) override;
+  // Paths shorter than 19 characters are refused. The window is kept by its handle only: an open
+  // runs on a thread of its own, which must not reach into the pane's window object.
+  bool Open(const char* path, HWND window) override;
   CString GetClockText(int permyriad) override;
   bool FitVideo(int left, int top, int width, int height) override;
   int IsEnded() override { return m_ended; }
@@ -34,8 +35,8 @@ class CDirectShowPlayer : public CMediaPlayer {
   void SetNotifyWindow(HWND window) override;
   bool SetRate(double rate) override;
 
-  // The graph's waiting events, on the user-interface thread (the video window's
-  // WM_GRAPHNOTIFY); the end of the file calls the end callback once.
+  // The graph's waiting events, on the user-interface thread (its pane runs them on the video
+  // window's WM_GRAPHNOTIFY); the end of the file calls the end callback once.
   void HandleGraphEvents();
   bool HasGraph() const { return m_graph != nullptr; }
   bool WaitUntilSettled(DWORD milliseconds) const { return m_graph && m_graph->WaitUntilSettled(milliseconds); }
@@ -44,7 +45,7 @@ class CDirectShowPlayer : public CMediaPlayer {
 
  private:
   std::unique_ptr<CFilterGraph> m_graph;
-  CWnd* m_videoWindow = nullptr;
+  HWND m_videoWindow = nullptr;
   int m_clock = 0;
   int m_ended = 0;
   double m_cachedDuration = 0;
@@ -52,6 +53,3 @@ class CDirectShowPlayer : public CMediaPlayer {
   MediaPlayerEndCallback m_endCallback = nullptr;
   void* m_endUser = nullptr;
 };
-
-// The video window's WM_GRAPHNOTIFY handler; user is the player.
-void GraphEventCallBack(WPARAM wParam, LPARAM lParam, void* user);

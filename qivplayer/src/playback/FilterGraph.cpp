@@ -79,6 +79,7 @@ void CFilterGraph::FreeGraph() {
   }
   if (m_events) m_events->SetNotifyWindow(0, 0, 0);
   RevokeFromRot();
+  m_frames.Release();
   ReleaseInterface(m_seeking);
   ReleaseInterface(m_control);
   ReleaseInterface(m_events);
@@ -102,7 +103,10 @@ bool CFilterGraph::OpenFile(const char* path) {
   if (!m_builder || !path) return false;
   const std::wstring wide = AfxWide(path);
   if (wide.empty() || wide.size() > MAX_PATH) return false;
-  return SUCCEEDED(m_builder->RenderFile(wide.c_str(), nullptr));
+  if (FAILED(m_builder->RenderFile(wide.c_str(), nullptr))) return false;
+  bool broken = false;
+  m_frames.Insert(m_builder, &broken);
+  return !broken;
 }
 
 bool CFilterGraph::AttachVideoWindow(HWND window) {
@@ -242,7 +246,14 @@ bool CFilterGraph::SaveFrameBitmap(const char* path) {
   if (!m_basicVideo || !path) return false;
   const std::wstring wide = AfxWide(path);
   if (wide.empty() || wide.size() > MAX_PATH) return false;
-  return SaveRendererImage(wide.c_str()) || SaveWindowPicture(wide.c_str());
+  return SaveGrabbedFrame(wide.c_str()) || SaveRendererImage(wide.c_str()) || SaveWindowPicture(wide.c_str());
+}
+
+bool CFilterGraph::SaveGrabbedFrame(const wchar_t* path) {
+  const std::vector<uint8_t> picture = m_frames.LastPicture();
+  if (picture.empty()) return false;
+  const std::vector<uint8_t> file = packed_dib::MakeFile(picture.data(), picture.size());
+  return !file.empty() && WriteWholeFile(path, file.data(), file.size());
 }
 
 bool CFilterGraph::SaveRendererImage(const wchar_t* path) {

@@ -5,6 +5,8 @@
 // its own: the thread that builds it has COM running (the pane's open thread does).
 #include <windows.h>
 
+#include "playback/FrameGrabber.h"
+
 struct IGraphBuilder;
 struct IMediaControl;
 struct IMediaEventEx;
@@ -27,7 +29,8 @@ class CFilterGraph {
   bool QueryGraphInterfaces();
   IMediaEventEx* GetEventInterface() const { return m_events; }
 
-  // Paths of more than MAX_PATH characters are refused, never cut.
+  // Paths of more than MAX_PATH characters are refused, never cut. A frame grabber is set in
+  // front of the video renderer where the graph takes one.
   bool OpenFile(const char* path);
   // The renderer's window becomes a child of window (hidden when window is null).
   bool AttachVideoWindow(HWND window);
@@ -52,9 +55,10 @@ class CFilterGraph {
   bool SetPosition(double seconds);
   bool SetRate(double rate);
 
-  // The current picture as a BMP file: the renderer's image when it gives one, else what the
-  // video window shows on the screen.
+  // The current picture as a BMP file: the last one decoded (the frame grabber's), else the
+  // renderer's image, else what the video window shows on the screen.
   bool SaveFrameBitmap(const char* path);
+  bool HasFrameGrabber() const { return m_frames.Inserted(); }
 
   // True when one of the graph's filters renders sound.
   bool HasAudioRenderer() const;
@@ -64,6 +68,7 @@ class CFilterGraph {
   void RevokeFromRot();
   // -1 when the state cannot be read.
   long ReadState() const;
+  bool SaveGrabbedFrame(const wchar_t* path);
   bool SaveRendererImage(const wchar_t* path);
   bool SaveWindowPicture(const wchar_t* path);
 
@@ -74,6 +79,7 @@ class CFilterGraph {
   IBasicAudio* m_basicAudio = nullptr;
   IVideoWindow* m_videoWindow = nullptr;
   IMediaSeeking* m_seeking = nullptr;
+  CFrameGrabber m_frames;
   DWORD m_rotCookie = 0;
   HWND m_owner = nullptr;
 };

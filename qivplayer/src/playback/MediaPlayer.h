@@ -20,7 +20,7 @@ class CMediaPlayer {
   virtual bool Stop() { return false; }
   virtual bool Pause() { return false; }
   virtual bool Run() { return false; }
-  virtual bool Open(const char* path, CWnd* window) { return false; }
+  virtual bool Open(const char* path, HWND window) { return false; }
   virtual CString GetClockText(int permyriad) { return CString(); }
   virtual bool FitVideo(int left, int top, int width, int height) { return false; }
   virtual int IsEnded() { return 0; }

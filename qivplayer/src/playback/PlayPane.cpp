@@ -9,40 +9,11 @@
 #include "app/QivPlayerApp.h"
 #include "playback/PaneMessages.h"
 
-// What an open thread is given and what it found; the pane reads the results on the
-// user-interface thread once the thread has ended.
-struct PaneOpenJob {
-  std::string path;
-  bool viaSdk = false;
-  CPlayPane* pane = nullptr;
-  CDirectShowPlayer* player = nullptr;
-  CWnd* videoWindow = nullptr;
-  HWND videoHandle = nullptr;
-  HWND notify = nullptr;
-  LPARAM generation = 0;
-  int result = 0;
-  VX_HANDLE handle = 0;
-  double length = 0;
-};
-
-void PaneOpenThreadBody(PaneOpenJob& job);
-
 namespace {
 
-constexpr DWORD kOpenWaitMs = 5000;
-constexpr DWORD kSettleWaitMs = 3000;
 constexpr COLORREF kCaptionColour = RGB(100, 100, 150);
-constexpr int kSdkFileEnd = 13;
-
-int __stdcall VxEventCallBack(unsigned, int eventCode, void*, int value, void* user) {
-  // The SDK's own thread: the pane is only told, through its view's queue.
-  if (eventCode == kSdkFileEnd && user) {
-    const CPlayPane* pane = static_cast<const CPlayPane*>(user);
-    ::PostMessageA(pane->m_notifyHandle, WM_PANE_SDK_END, reinterpret_cast<WPARAM>(user),
-                   static_cast<LPARAM>(static_cast<unsigned>(value)));
-  }
-  return 0;
-}
+// An open thread posts its notice as its last act; it has ended long before this.
+constexpr DWORD kNoticedThreadEndMs = 2000;
 
 void PlayerEndCallBack(LONG_PTR, LONG_PTR, void* user) {
   CPlayPane* pane = static_cast<CPlayPane*>(user);
@@ -50,60 +21,14 @@ void PlayerEndCallBack(LONG_PTR, LONG_PTR, void* user) {
                  pane->CurrentGeneration());
 }
 
+void PaneGraphNotice(WPARAM, LPARAM, void* user) { static_cast<CPlayPane*>(user)->OnGraphNotice(); }
+
 bool IsSdkFile(const char* path) {
   const char* dot = std::strrchr(path, '.');
   return dot && std::strcmp(dot + 1, "asf") == 0;
 }
 
-unsigned __stdcall OpenThread(void* parameter) {
-  auto* held = static_cast<std::shared_ptr<PaneOpenJob>*>(parameter);
-  std::shared_ptr<PaneOpenJob> job = *held;
-  delete held;
-  const bool com = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-  PaneOpenThreadBody(*job);
-  if (com) ::CoUninitialize();
-  ::PostMessageA(job->notify, WM_PANE_OPENED, reinterpret_cast<WPARAM>(job->pane), job->generation);
-  return 0;
-}
-
-// Waits for a thread while answering the messages other threads send to this thread's windows
-// (a renderer being given its owner window sends some), so neither waits for the other.
-bool WaitAnsweringSentMessages(HANDLE thread, DWORD milliseconds) {
-  const ULONGLONG end = ::GetTickCount64() + milliseconds;
-  for (;;) {
-    const ULONGLONG now = ::GetTickCount64();
-    const DWORD left = now >= end ? 0 : static_cast<DWORD>(end - now);
-    const DWORD woke = ::MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_SENDMESSAGE);
-    if (woke == WAIT_OBJECT_0) return true;
-    if (woke != WAIT_OBJECT_0 + 1) return false;
-    MSG message;
-    ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-  }
-}
-
 }  // namespace
-
-void PaneOpenThreadBody(PaneOpenJob& job) {
-  if (!job.viaSdk) {
-    if (!job.player->Open(job.path.c_str(), job.videoWindow) || !job.player->Run()) return;
-    job.player->WaitUntilSettled(kSettleWaitMs);
-    double duration = 0;
-    if (job.player->GetDuration(&duration)) job.length = duration;
-    job.result = 1;
-    return;
-  }
-  if (!job.videoHandle) return;
-  std::vector<char> path(job.path.begin(), job.path.end());
-  path.push_back('\0');
-  job.handle = VX_SDK_Playback(path.data(), job.videoHandle);
-  if (!job.handle) return;
-  VX_SDK_SetEventCallBack(job.handle, 0, VxEventCallBack, job.pane);
-  VX_SDK_PlayBackControl(job.handle, 0, 0, nullptr);
-  int position = 0;
-  const int length = VX_SDK_PlayBackControl(job.handle, 9, 0, &position);
-  if (length > 0) job.length = length;
-  job.result = 1;
-}
 
 CPlayPane::CPlayPane(CWnd* view) : m_view(view) {
   m_selectionBrush.CreateSolidBrush(RGB(255, 255, 0));
@@ -112,20 +37,25 @@ CPlayPane::CPlayPane(CWnd* view) : m_view(view) {
   m_captionFont.CreateFont(13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                            DEFAULT_PITCH | FF_DONTCARE, "宋体");
-  m_player.SetEndCallBack(PlayerEndCallBack, this);
+  m_player = std::make_shared<CDirectShowPlayer>();
+  m_player->SetEndCallBack(PlayerEndCallBack, this);
 }
 
 CPlayPane::~CPlayPane() {
-  // The video window goes with the pane, so nothing may draw into it afterwards.
-  if (m_openThread) {
-    // The open thread still uses the player: it must end before the player goes.
-    WaitAnsweringSentMessages(m_openThread, INFINITE);
-    ::CloseHandle(m_openThread);
-    m_openThread = nullptr;
-    if (m_job && m_job->handle) VX_SDK_StopPlayback(m_job->handle);
-    m_job.reset();
+  // The wall has waited for the open threads (within its bound); one that still runs keeps its
+  // job, player included, and closes what it opened itself.
+  RetireOpening();
+  for (RunningOpen& open : m_retired) {
+    if (open.job->Abandon()) {
+      open.job->CloseOpened();
+      ::CloseHandle(open.thread);
+    } else {
+      KeepLateOpen(open.thread);
+    }
   }
+  m_retired.clear();
   ReleaseCurrentFile();
+  // The video window goes with the pane, so nothing may draw into it afterwards.
   if (m_videoWindow.m_hWnd) m_videoWindow.DestroyWindow();
 }
 
@@ -138,6 +68,7 @@ BOOL CPlayPane::CreateVideoWindow() {
   }
   m_videoHandle = m_videoWindow.m_hWnd;
   m_notifyHandle = m_view->m_hWnd;
+  m_videoWindow.SetEventCallback(PaneGraphNotice, this);
   return TRUE;
 }
 
@@ -145,71 +76,88 @@ void CPlayPane::ReleaseCurrentFile() {
   if (m_sdkHandle) VX_SDK_StopPlayback(m_sdkHandle);
   m_sdkHandle = 0;
   m_sdk = 0;
-  m_player.Close();
+  m_player->Close();
 }
 
 int CPlayPane::Open(const char* path) {
-  // One open at a time: the thread of an earlier one still uses the player.
-  if (m_job || !path) return 0;
+  if (!path) return 0;
+  RetireOpening();
   ReleaseCurrentFile();
   m_path = path;
   m_folderName = FolderName(path);
   m_playing = 0;
   m_paused = 0;
+  m_generation = NextOpenNumber();
 
   auto job = std::make_shared<PaneOpenJob>();
   job->path = path;
   job->viaSdk = IsSdkFile(path);
-  job->pane = this;
-  job->player = &m_player;
-  job->videoWindow = &m_videoWindow;
+  if (!job->viaSdk) {
+    job->player = std::make_shared<CDirectShowPlayer>();
+    job->player->SetEndCallBack(PlayerEndCallBack, this);
+  }
   job->videoHandle = m_videoHandle;
   job->notify = m_notifyHandle;
-  job->generation = ++m_generation;
-  if (!job->viaSdk) m_videoWindow.SetEventCallback(GraphEventCallBack, &m_player);
+  job->pane = reinterpret_cast<WPARAM>(this);
+  job->generation = m_generation;
 
   HANDLE thread = nullptr;
   {
     CQivPlayerApp* app = dynamic_cast<CQivPlayerApp*>(AfxGetApp());
     if (app) ::EnterCriticalSection(&app->m_openLock);
-    auto* held = new std::shared_ptr<PaneOpenJob>(job);
-    thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, OpenThread, held, 0, nullptr));
-    if (!thread) delete held;
+    thread = PaneOpenJob::Start(job);
     if (app) ::LeaveCriticalSection(&app->m_openLock);
   }
   if (!thread) return 0;
-  m_job = job;
-  if (!WaitAnsweringSentMessages(thread, kOpenWaitMs)) {
-    m_openThread = thread;
-    return 1;  // busy until the thread's notice arrives
-  }
-  ::CloseHandle(thread);
-  m_job.reset();
-  ApplyOpenResult(*job);
-  return job->result;
+  m_opening = RunningOpen{job, thread};
+  m_endedWhileOpening = false;
+  InvalidateCell();
+  return 1;
+}
+
+void CPlayPane::RetireOpening() {
+  if (!m_opening.job) return;
+  m_opening.job->Cancel();
+  m_retired.push_back(std::move(m_opening));
+  m_opening = RunningOpen{};
+  m_endedWhileOpening = false;
+}
+
+void CPlayPane::AddOpenThreads(std::vector<HANDLE>* threads) const {
+  if (m_opening.thread) threads->push_back(m_opening.thread);
+  for (const RunningOpen& open : m_retired) threads->push_back(open.thread);
 }
 
 void CPlayPane::OnOpenFinished(LPARAM generation) {
-  if (!m_job || m_job->generation != generation) return;  // taken already
-  std::shared_ptr<PaneOpenJob> job = std::move(m_job);
-  if (m_openThread) {
-    ::WaitForSingleObject(m_openThread, INFINITE);  // it posted this as its last act
-    ::CloseHandle(m_openThread);
-    m_openThread = nullptr;
+  RunningOpen done;
+  const bool current = m_opening.job && m_opening.job->generation == generation;
+  if (current) {
+    done = std::move(m_opening);
+    m_opening = RunningOpen{};
+  } else {
+    for (auto open = m_retired.begin(); open != m_retired.end(); ++open) {
+      if (open->job->generation != generation) continue;
+      done = std::move(*open);
+      m_retired.erase(open);
+      break;
+    }
+    if (!done.job) return;  // taken already
   }
-  ApplyOpenResult(*job);
-}
-
-void CPlayPane::ApplyOpenResult(const PaneOpenJob& job) {
-  if (job.generation != m_generation) {
-    // Stopped while it opened: what it opened is closed again.
-    if (job.handle) VX_SDK_StopPlayback(job.handle);
-    if (!job.viaSdk) m_player.Close();
+  if (::WaitForSingleObject(done.thread, kNoticedThreadEndMs) == WAIT_OBJECT_0) {
+    ::CloseHandle(done.thread);
+  } else {
+    KeepLateOpen(done.thread);
+  }
+  if (!current) {
+    done.job->CloseOpened();  // given up while it opened: what it opened is closed again
     return;
   }
+  ApplyOpenResult(*done.job);
+}
+
+void CPlayPane::ApplyOpenResult(PaneOpenJob& job) {
   if (!job.result) {
-    if (job.handle) VX_SDK_StopPlayback(job.handle);
-    if (!job.viaSdk) m_player.Close();
+    job.CloseOpened();
     m_playing = 0;
     // A list goes on also when the file before ended through the device SDK, whose end notice
     // clears the open flag.
@@ -223,56 +171,70 @@ void CPlayPane::ApplyOpenResult(const PaneOpenJob& job) {
   }
   m_sdk = job.viaSdk ? 1 : 0;
   m_sdkHandle = job.handle;
+  if (!m_sdk) m_player = job.player;
   m_length = job.length;
   // Under Wine a graph that renders sound may not tell its length to the thread that just
   // started it; it does a moment later.
   double duration = 0;
-  if (!m_sdk && m_length <= 0 && m_player.GetDuration(&duration)) m_length = duration;
+  if (!m_sdk && m_length <= 0 && m_player->GetDuration(&duration)) m_length = duration;
   m_open = 1;
   m_playing = 1;
   InvalidateCell();
+  if (m_sdk && m_endedWhileOpening) {
+    m_endedWhileOpening = false;
+    OnSdkEnded(m_generation);
+  } else if (!m_sdk) {
+    m_player->HandleGraphEvents();  // an end that came while the file opened
+  }
 }
 
 // A file of a list that does not open: the list goes on with the next entry, as at the end of a
 // file, and past the last entry the pane is free.
 void CPlayPane::OpenNextAfterFailure() {
-  if (++m_listIndex < m_list.size()) {
-    Open(m_list[m_listIndex]);
-    return;
-  }
+  ++m_listIndex;
+  OpenListEntryOrEnd();
+}
+
+// Opens the list's entry at the list index; past the end, or when the open cannot start, the
+// list has ended and the pane is free.
+void CPlayPane::OpenListEntryOrEnd() {
+  if (m_listIndex < m_list.size() && Open(m_list[m_listIndex])) return;
   m_listIndex = 0;
   m_open = 0;
+  m_playing = 0;
   DrawOnView();
 }
 
 int CPlayPane::Play() {
-  if (m_job) return 0;
+  if (IsOpening()) return 0;
   m_playing = 1;
   m_paused = 0;
   if (m_sdk) return VX_SDK_PlayBackControl(m_sdkHandle, 0, 0, nullptr) == 0;
-  return m_player.Run();
+  return m_player->Run();
 }
 
 int CPlayPane::Pause() {
-  if (m_job) return 0;
+  if (IsOpening()) return 0;
   m_playing = 0;
   m_paused = 1;
   if (m_sdk) return VX_SDK_PlayBackControl(m_sdkHandle, 2, 0, nullptr) == 0;
-  return m_player.Pause();
+  return m_player->Pause();
 }
 
 int CPlayPane::Stop() {
-  if (!m_open && !m_job) return 0;
+  if (!m_open && !IsOpening()) return 0;
   m_playing = 0;
   m_paused = 0;
   m_listMode = 0;
   m_open = 0;
-  if (m_job) {
+  if (IsOpening()) {
     // The open thread still runs: what it opens is closed when its notice arrives.
-    ++m_generation;
+    RetireOpening();
+    m_generation = 0;
     InvalidateCell();
     return 1;
   }
+  m_generation = 0;
   if (m_sdk) {
     m_sdk = 0;
     const int result = VX_SDK_StopPlayback(m_sdkHandle);
@@ -280,7 +242,7 @@ int CPlayPane::Stop() {
     InvalidateCell();
     return result == 0;
   }
-  m_player.Close();
+  m_player->Close();
   InvalidateCell();
   return 1;
 }
@@ -295,7 +257,11 @@ int CPlayPane::StartList() {
   // A shorter list than the one before starts again from its beginning.
   if (m_listIndex >= m_list.size()) m_listIndex = 0;
   m_listMode = 1;
-  return Open(m_list[m_listIndex]);
+  if (Open(m_list[m_listIndex])) return 1;
+  m_open = 0;
+  m_playing = 0;
+  m_listMode = 0;
+  return 0;
 }
 
 void CPlayPane::Advance() {
@@ -305,35 +271,39 @@ void CPlayPane::Advance() {
   m_sdkHandle = 0;
   if (m_listMode) {
     ++m_listIndex;
-    if (m_list.empty() || m_listIndex >= m_list.size()) {
-      m_listIndex = 0;
-      m_open = 0;
-    } else {
-      Open(m_list[m_listIndex]);
-    }
+    OpenListEntryOrEnd();
   } else {
     m_open = 0;
   }
-  if (!m_open && !m_job) {
+  if (!m_open && !IsOpening()) {
     m_sdk = 0;
-    m_player.Close();
+    m_player->Close();
     DrawOnView();
   }
 }
 
-void CPlayPane::OnSdkEnded(LPARAM handle) {
-  if (!m_sdk || m_job || static_cast<VX_HANDLE>(handle) != m_sdkHandle) return;
+void CPlayPane::OnSdkEnded(LPARAM generation) {
+  if (generation == 0 || generation != m_generation) return;
+  if (IsOpening()) {
+    m_endedWhileOpening = true;  // the open's own notice is still on its way
+    return;
+  }
+  if (!m_sdk) return;
   m_open = 0;
   Advance();
 }
 
 void CPlayPane::OnPlayerEnded(LPARAM generation) {
-  if (m_sdk || m_job || generation != m_generation || !m_open) return;
+  if (m_sdk || IsOpening() || generation != m_generation || !m_open) return;
   Advance();
 }
 
+void CPlayPane::OnGraphNotice() {
+  if (!m_sdk && !IsOpening()) m_player->HandleGraphEvents();
+}
+
 int CPlayPane::GetProgress(double* permyriad) {
-  if (m_job || !permyriad) return 0;
+  if (IsOpening() || !permyriad) return 0;
   if (m_sdk) {
     int position = 0;
     const int length = VX_SDK_PlayBackControl(m_sdkHandle, 9, 0, &position);
@@ -342,28 +312,28 @@ int CPlayPane::GetProgress(double* permyriad) {
     *permyriad = position * 10000.0 / length;
     return 1;
   }
-  *permyriad = m_player.GetProgress();
+  *permyriad = m_player->GetProgress();
   double duration = 0;
-  if (m_length <= 0 && m_player.GetDuration(&duration)) m_length = duration;
+  if (m_length <= 0 && m_player->GetDuration(&duration)) m_length = duration;
   return 1;
 }
 
 int CPlayPane::GetPosition(double* seconds) {
   if (!seconds) return 0;
   *seconds = 0;
-  if (m_job) return 1;
+  if (IsOpening()) return 1;
   if (m_sdk) {
     int position = 0;
     VX_SDK_PlayBackControl(m_sdkHandle, 9, 0, &position);
     *seconds = position;
     return 1;
   }
-  m_player.GetPosition(seconds);
+  m_player->GetPosition(seconds);
   return 1;
 }
 
 int CPlayPane::Seek(double permyriad) {
-  if (m_job) return 0;
+  if (IsOpening()) return 0;
   if (m_sdk) {
     const int percent = static_cast<int>(static_cast<int>(permyriad) * 100 * 0.0001);
     const int result = VX_SDK_PlayBackControl(m_sdkHandle, 5, percent, nullptr);
@@ -371,7 +341,7 @@ int CPlayPane::Seek(double permyriad) {
     VX_SDK_PlayBackControl(m_sdkHandle, 9, 0, &position);
     return result;
   }
-  return m_player.SeekPermyriad(static_cast<int>(permyriad));
+  return m_player->SeekPermyriad(static_cast<int>(permyriad));
 }
 
 int CPlayPane::SpeedCode(double speed) {
@@ -387,18 +357,24 @@ int CPlayPane::SpeedCode(double speed) {
 
 int CPlayPane::SetSpeed(double speed) {
   m_speed = speed;
-  if (m_job) return 0;
+  if (IsOpening()) return 0;
   if (m_sdk) return VX_SDK_PlayBackControl(m_sdkHandle, 3, SpeedCode(speed), nullptr) == 0;
-  return m_player.SetRate(speed);
+  return m_player->SetRate(speed);
 }
 
 int CPlayPane::Snapshot(const char* path) {
-  if (m_job || !path) return 0;
+  if (IsOpening() || !path) return 0;
   if (m_sdk) {
     std::vector<char> text(path, path + std::strlen(path) + 1);
     return VX_SDK_CapturePicture(m_sdkHandle, text.data()) == 0;
   }
-  return m_player.Snapshot(path);
+  return m_player->Snapshot(path);
+}
+
+void CPlayPane::RepaintVideo() {
+  if (m_videoHandle) {
+    ::RedrawWindow(m_videoHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
 }
 
 void CPlayPane::PlaceVideo(const CRect& cell) {
@@ -427,25 +403,25 @@ void CPlayPane::SetFullScreen(bool on) {
   m_fullScreen = on ? 1 : 0;
   if (on) {
     LayoutZoomed();
-    if (m_open && !m_sdk && !m_job) {
-      m_player.EnterFullScreen();
-      m_player.SetVideoWindow(m_videoHandle);
-      m_player.SetNotifyWindow(m_videoHandle);
+    if (m_open && !m_sdk && !IsOpening()) {
+      m_player->EnterFullScreen();
+      m_player->SetVideoWindow(m_videoHandle);
+      m_player->SetNotifyWindow(m_videoHandle);
     }
     return;
   }
   if (m_sdk) {
     PlaceVideo(m_cell);
-  } else if (!m_job) {
-    m_player.LeaveFullScreen();
-    m_player.SetVideoWindow(m_videoHandle);
-    m_player.SetNotifyWindow(m_videoHandle);
+  } else if (!IsOpening()) {
+    m_player->LeaveFullScreen();
+    m_player->SetVideoWindow(m_videoHandle);
+    m_player->SetNotifyWindow(m_videoHandle);
   }
 }
 
 bool CPlayPane::IsBusy() const {
-  if (m_job) return true;
-  return m_open && (m_sdk || !const_cast<CDirectShowPlayer&>(m_player).IsEnded());
+  if (IsOpening()) return true;
+  return m_open && (m_sdk || !m_player->IsEnded());
 }
 
 void CPlayPane::Draw(CDC* dc) {
@@ -465,7 +441,7 @@ void CPlayPane::Draw(CDC* dc) {
   dc->SetBkMode(TRANSPARENT);
   dc->SetTextColor(kCaptionColour);
   if (busy) {
-    if (m_open && !m_sdk && !m_job) m_player.FitVideo(0, 0, 0, 0);
+    if (m_open && !m_sdk && !IsOpening()) m_player->FitVideo(0, 0, 0, 0);
     CFont* old = dc->SelectObject(&m_captionFont);
     CRect caption(m_cell.left + 10, m_cell.top + 3, m_cell.right, m_cell.bottom);
     dc->DrawText(m_folderName, &caption, DT_SINGLELINE | DT_LEFT | DT_TOP | DT_NOPREFIX);

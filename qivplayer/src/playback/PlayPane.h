@@ -2,7 +2,8 @@
 // One cell of the wall: plays a record file, or a list of them one after the other, into its
 // own video window (".asf" through the device SDK, everything else through DirectShow), draws
 // its cell and answers the wall's requests. All of its state changes on the user-interface
-// thread: the open thread only reports back, and the engines' end notices are posted.
+// thread: a file opens on a thread of its own that only reports back (the pane is busy
+// meanwhile), and the engines' end notices are posted.
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 #include "mfc/MfcWindows.h"
 #include "playback/DirectShowPlayer.h"
 
-struct PaneOpenJob;
+#include "playback/PaneOpenJob.h"
 
 class CPlayPane {
  public:
@@ -23,8 +24,9 @@ class CPlayPane {
 
   BOOL CreateVideoWindow();
 
-  // 1 when the file plays, or still opens after the wait (the pane stays busy until its
-  // result arrives); 0 when it failed.
+  // 1 when the file's open has started (the pane is busy until its result arrives, and a file
+  // that does not open leaves it free again); 0 when it could not start. An open still running
+  // is given up.
   int Open(const char* path);
   int Play();
   int Pause();
@@ -36,24 +38,30 @@ class CPlayPane {
   int Seek(double permyriad);
   int SetSpeed(double speed);
   int Snapshot(const char* path);
+  // Draws the video window and what lies in it again at once (after a window over it has gone).
+  void RepaintVideo();
   void SetFullScreen(bool on);
   void PlaceVideo(const CRect& cell);
   void Draw(CDC* dc);
   void DrawSelection(CDC* dc);
   bool IsBusy() const;
-  bool IsOpening() const { return m_job != nullptr; }
+  bool IsOpening() const { return m_opening.job != nullptr; }
+  // The threads of this pane's opens that still run, for the wall's one bounded wait at its end.
+  void AddOpenThreads(std::vector<HANDLE>* threads) const;
   double GetSpeed() const { return m_speed; }
   unsigned GetListIndex() const { return m_listIndex; }
   VX_HANDLE GetSdkHandle() const { return m_sdkHandle; }
-  CDirectShowPlayer& GetPlayer() { return m_player; }
+  CDirectShowPlayer& GetPlayer() { return *m_player; }
 
   // The end of the current file: the next list entry opens, or the pane becomes free.
   void Advance();
 
   // The notices of PaneMessages.h, on the user-interface thread.
   void OnOpenFinished(LPARAM generation);
-  void OnSdkEnded(LPARAM handle);
+  void OnSdkEnded(LPARAM generation);
   void OnPlayerEnded(LPARAM generation);
+  // The current player's graph has events waiting (its video window's WM_GRAPHNOTIFY).
+  void OnGraphNotice();
 
   // The name of the folder that holds the file ("Cam1" for "D:\Record\Cam1\M1.asf").
   static CString FolderName(const char* path);
@@ -79,14 +87,21 @@ class CPlayPane {
   HWND m_videoHandle = nullptr;
   // The wall's window, which gets the notices; set with the video window, then never changed.
   HWND m_notifyHandle = nullptr;
+  // The number of the open that brought the current file (0 for none).
   LPARAM CurrentGeneration() const { return m_generation; }
 
  private:
-  friend void PaneOpenThreadBody(PaneOpenJob& job);
+  struct RunningOpen {
+    std::shared_ptr<PaneOpenJob> job;
+    HANDLE thread = nullptr;
+  };
   void ReleaseCurrentFile();
+  // Gives the open that still runs up: what it opens is closed when it ends.
+  void RetireOpening();
   // Takes a finished open's result on the user-interface thread.
-  void ApplyOpenResult(const PaneOpenJob& job);
+  void ApplyOpenResult(PaneOpenJob& job);
   void OpenNextAfterFailure();
+  void OpenListEntryOrEnd();
   void LayoutZoomed();
   void InvalidateCell();
   void DrawOnView();
@@ -97,11 +112,14 @@ class CPlayPane {
   unsigned m_listIndex = 0;
   double m_speed = 1.0;
   VX_HANDLE m_sdkHandle = 0;
-  CDirectShowPlayer m_player;
+  // The current file's player (each DirectShow open brings its own); never null.
+  std::shared_ptr<CDirectShowPlayer> m_player;
   LPARAM m_generation = 0;
-  // The open whose thread has not been heard from yet, and that thread.
-  std::shared_ptr<PaneOpenJob> m_job;
-  HANDLE m_openThread = nullptr;
+  // The open whose result the pane waits for, and those it gave up whose threads still run.
+  RunningOpen m_opening;
+  std::vector<RunningOpen> m_retired;
+  // The device SDK reported the end of the file before the open's own notice came.
+  bool m_endedWhileOpening = false;
   CBrush m_selectionBrush;
   CBrush m_backgroundBrush;
   CBrush m_frameBrush;

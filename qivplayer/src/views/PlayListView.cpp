@@ -1,6 +1,5 @@
 #include "views/PlayListView.h"
 
-#include <process.h>
 
 #include <cstring>
 #include <ctime>
@@ -11,6 +10,7 @@
 #include "app/PlayerLang.h"
 #include "res/Resource.h"
 #include "seams/LibraryMessageBox.h"
+#include "thread/ThreadStart.h"
 #include "views/PlayCtrlView.h"
 #include "views/QivPlayerView.h"
 
@@ -208,22 +208,20 @@ void PostBatch(HWND view, FoundBatch* batch) {
   }
 }
 
-unsigned __stdcall ScanThread(void* parameter) {
-  std::unique_ptr<ScanOrder> order(static_cast<ScanOrder*>(parameter));
+void ScanThread(const ScanOrder& order) {
   auto* batch = new FoundBatch;
   record_scan::Walk(
-      order->folder,
+      order.folder,
       [](const std::string& name, const std::string&) { return record_scan::AcceptedByRefresh(name); },
       [&](const record_scan::FoundRecord& record) {
         batch->push_back(record);
         if (batch->size() < kBatchSize) return;
-        PostBatch(order->view, batch);
+        PostBatch(order.view, batch);
         batch = new FoundBatch;
       },
-      order->cancel.get());
-  PostBatch(order->view, batch);
-  ::PostMessageA(order->view, CPlayListView::WM_SCAN_DONE, 0, 0);
-  return 0;
+      order.cancel.get());
+  PostBatch(order.view, batch);
+  ::PostMessageA(order.view, CPlayListView::WM_SCAN_DONE, 0, 0);
 }
 
 }  // namespace
@@ -234,19 +232,20 @@ void CPlayListView::StartScan() {
   // The suffix is settled here, so the thread and this thread never share the folder text.
   m_recordFolder = record_scan::WithRecordSuffix(static_cast<const char*>(m_recordFolder)).c_str();
   m_scanCancel = std::make_shared<std::atomic<bool>>(false);
-  auto* order = new ScanOrder{static_cast<const char*>(m_recordFolder), m_hWnd, m_scanCancel};
+  auto order = std::make_shared<ScanOrder>(ScanOrder{static_cast<const char*>(m_recordFolder), m_hWnd, m_scanCancel});
   ++m_scansStarted;
-  m_scanThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ScanThread, order, 0, nullptr));
-  if (!m_scanThread) {
-    delete order;
-    OnScanDone(0, 0);
-  }
+  m_scanThread = wvthread::StartThread("record scan", [order] { ScanThread(*order); });
+  if (!m_scanThread) OnScanDone(0, 0);
 }
 
+// The scan keeps all it uses (its order, the cancel flag) and only posts to the window, so one
+// that does not end in time (a folder whose listing stalls) is let go and ends on its own.
 void CPlayListView::EndScanThread() {
   if (!m_scanThread) return;
   if (m_scanCancel) m_scanCancel->store(true);
-  ::WaitForSingleObject(m_scanThread, INFINITE);
+  if (::WaitForSingleObject(m_scanThread, kScanEndMs) != WAIT_OBJECT_0) {
+    ::OutputDebugStringA("QivPlayer: the record scan still runs at its end; it ends on its own\n");
+  }
   ::CloseHandle(m_scanThread);
   m_scanThread = nullptr;
 }
@@ -258,11 +257,7 @@ LRESULT CPlayListView::OnScanFound(WPARAM, LPARAM batch) {
 }
 
 LRESULT CPlayListView::OnScanDone(WPARAM, LPARAM) {
-  if (m_scanThread) {
-    ::WaitForSingleObject(m_scanThread, INFINITE);  // posting this was its last act
-    ::CloseHandle(m_scanThread);
-    m_scanThread = nullptr;
-  }
+  EndScanThread();  // posting this was its last act
   if (CWnd* search = GetDlgItem(IDC_LIST_SEARCH)) search->EnableWindow(TRUE);
   if (m_save == 1) SaveFolderSetting();
   m_busy = 0;

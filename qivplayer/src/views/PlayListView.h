@@ -77,6 +77,8 @@ class CPlayListView : public CFormView {
   // What the scan thread posts: a batch of found files (lParam, a heap vector), and the end.
   static constexpr UINT WM_SCAN_FOUND = WM_APP + 120;
   static constexpr UINT WM_SCAN_DONE = WM_APP + 121;
+  // How long the view waits for its scan thread once it has told it to stop.
+  static constexpr DWORD kScanEndMs = 2000;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -15,6 +15,7 @@
 #include "app/PlayerGlobals.h"
 #include "app/PlayerLang.h"
 #include "playback/PaneMessages.h"
+#include "playback/PaneOpenJob.h"
 #include "playback/PlayPane.h"
 #include "res/Resource.h"
 #include "views/PlayCtrlView.h"
@@ -56,6 +57,9 @@ constexpr int kListColumnWidth = 240;
 constexpr int kRestoredControlRows = 120;
 constexpr int kMostDroppedFiles = 64;
 constexpr const char* kEmptyTime = "00:00:00/00:00:00";
+// How long closing the wall waits, all panes together, for opens that still run (a file whose
+// reading stalls); past it each such open closes its file itself when it ends.
+constexpr DWORD kOpenThreadsCloseMs = 2000;
 
 bool HasFile(const CPlayPane* pane) { return pane && (pane->m_open || pane->IsOpening()); }
 
@@ -91,6 +95,7 @@ int CQivPlayerView::OnCreate(LPCREATESTRUCTA cs) {
     m_panes[i]->m_number = i + 1;
     m_panes[i]->CreateVideoWindow();
   }
+  SetSdkEndNoticeWindow(m_hWnd);
   return 0;
 }
 
@@ -98,6 +103,12 @@ void CQivPlayerView::OnDestroy() {
   CFormView::OnDestroy();
   m_destroyed = 1;
   KillTimer(kRefreshTimer);
+  SetSdkEndNoticeWindow(nullptr);
+  std::vector<HANDLE> opens;
+  for (CPlayPane* pane : m_panes) {
+    if (pane) pane->AddOpenThreads(&opens);
+  }
+  WaitAllServingSentMessages(opens, kOpenThreadsCloseMs);
   for (int i = kPaneCount - 1; i >= 0; --i) {
     delete m_panes[i];
     m_panes[i] = nullptr;
@@ -220,8 +231,10 @@ LRESULT CQivPlayerView::OnPaneOpened(WPARAM pane, LPARAM generation) {
   return 0;
 }
 
-LRESULT CQivPlayerView::OnPaneSdkEnd(WPARAM pane, LPARAM handle) {
-  if (CPlayPane* found = PaneOf(pane)) found->OnSdkEnded(handle);
+LRESULT CQivPlayerView::OnPaneSdkEnd(WPARAM, LPARAM generation) {
+  for (CPlayPane* pane : m_panes) {
+    if (pane && generation != 0 && pane->CurrentGeneration() == generation) pane->OnSdkEnded(generation);
+  }
   return 0;
 }
 
@@ -526,6 +539,9 @@ void CQivPlayerView::OnPaneSnapshot() {
     localtime_s(&local, &now);
     std::strftime(stamp, sizeof stamp, "%Y%m%d_%H%M%S", &local);
     const CString path = wall::SnapshotPath(folder, stamp);
+    // The picture comes from the decoder where the engine keeps one; where it is read off the
+    // screen instead, the chooser that lay over the pane must be gone from there first.
+    pane->RepaintVideo();
     if (!path.IsEmpty()) pane->Snapshot(path);
   }
   pane->Play();

@@ -98,7 +98,7 @@ class CQivPlayerView : public CFormView {
   void OnDropFiles(HDROP drop);
   LRESULT OnDisplayChange(WPARAM, LPARAM);
   LRESULT OnPaneOpened(WPARAM pane, LPARAM generation);
-  LRESULT OnPaneSdkEnd(WPARAM pane, LPARAM handle);
+  LRESULT OnPaneSdkEnd(WPARAM, LPARAM generation);
   LRESULT OnPanePlayerEnd(WPARAM pane, LPARAM generation);
   void OnPaneStop();
   void OnPanePause();
