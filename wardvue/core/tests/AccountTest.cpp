@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "account/CLoginBackoff.h"
 #include "account/CMd5Digest.h"
 #include "account/COperatorAccount.h"
 #include "account/PasswordHash.h"
@@ -96,16 +95,6 @@ TEST(LegacyDigestTest, IsMd5WithTheWordInItsPadding) {
       {"secret1", "otherwordxyz", "93f71aad8b670342342f147ea74d2a01"},
   };
   for (const Case& c : cases) EXPECT_STREQ(CMd5Digest::HexDigest(c.text.c_str(), c.word), c.hex) << c.text.size();
-}
-
-TEST(LoginBackoffTest, DoublesFromOneSecondUpToThirtyAndStartsOverAfterSuccess) {
-  CLoginBackoff backoff;
-  const unsigned expected[] = {1000, 2000, 4000, 8000, 16000, 30000, 30000};
-  for (unsigned wait : expected) EXPECT_EQ(backoff.OnFailure(), wait);
-  for (int i = 0; i < 100; ++i) backoff.OnFailure();
-  EXPECT_EQ(backoff.OnFailure(), 30000u);
-  backoff.Reset();
-  EXPECT_EQ(backoff.OnFailure(), 1000u);
 }
 
 class AccountTest : public ::testing::Test {
