@@ -2,8 +2,10 @@
 // trims, order, query checks and path checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 
 #include "DeviceName.h"
 #include "PathConfinement.h"
@@ -27,10 +29,18 @@ class FakeFolders : public FolderLister {
     item.folder = item.reparsePoint = true;
     Add(path, item);
   }
+  // A file or folder that looks plain in its listing but leads elsewhere, as a link does.
+  void LeadElsewhere(const std::string& path) { elsewhere_.insert(path); }
   std::vector<FolderItem> List(const std::string& folder) override {
     listed.push_back(folder);
     auto found = folders_.find(folder);
     return found == folders_.end() ? std::vector<FolderItem>{} : found->second;
+  }
+  bool ReachedDirectly(const std::string& path) override {
+    for (const std::string& link : elsewhere_) {
+      if (path == link || path.rfind(link + "\\", 0) == 0) return false;
+    }
+    return true;
   }
   std::vector<std::string> listed;
 
@@ -51,6 +61,7 @@ class FakeFolders : public FolderLister {
     }
   }
   std::map<std::string, std::vector<FolderItem>> folders_;
+  std::set<std::string> elsewhere_;
 };
 
 RecordQuery Query(const char* device, int type = 0, int start = 0, int end = 86400) {
@@ -202,6 +213,33 @@ TEST(RecordStoreTest, WalksNoLinkNoDeeperThanEightFoldersAndCutsNoPath) {
   }
   for (const std::string& listed : folders.listed) {
     EXPECT_EQ(listed.find("linked"), std::string::npos);
+  }
+}
+
+TEST(RecordStoreTest, NothingReachedThroughALinkWithoutMarkIsWalkedOrListed) {
+  const std::string files[] = {
+      "E:\\MediaRecord\\2012_05_09\\10.0.0.5-80-1\\N1_070000_080000.264",
+      kDevice + "N1_080000_090000.264",
+      kDevice + "sub\\N1_090000_100000.264",
+  };
+  const std::string links[] = {
+      "M:\\MediaRecord", "M:\\MediaRecord\\2012_05_09", kDevice.substr(0, kDevice.size() - 1),
+      kDevice + "sub", kDevice + "N1_080000_090000.264",
+  };
+  for (const std::string& link : links) {
+    FakeFolders folders;
+    for (const std::string& file : files) folders.AddFile(file);
+    folders.LeadElsewhere(link);
+    RecordStore store(folders);
+    std::vector<std::string> expected;
+    for (const std::string& file : files) {
+      if (file != link && file.rfind(link + "\\", 0) != 0) expected.push_back(file);
+    }
+    EXPECT_EQ(Paths(store.ScanRecords(Query("10.0.0.5:80-C1"))), expected) << link;
+    store.ScanDevices();
+    for (const std::string& listed : folders.listed) {
+      EXPECT_NE(listed.rfind(link, 0), 0u) << link << " was walked as " << listed;
+    }
   }
 }
 

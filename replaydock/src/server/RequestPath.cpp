@@ -3,24 +3,9 @@
 #include <windows.h>
 
 #include "PathConfinement.h"
+#include "PathReach.h"
 
 namespace replaydock {
-
-namespace {
-
-// True when a folder or the file on the way from the drive's root is a reparse point.
-bool PassesReparsePoint(const std::string& fullPath) {
-  for (size_t cut = fullPath.find('\\', 3); ; cut = fullPath.find('\\', cut + 1)) {
-    const std::string step = cut == std::string::npos ? fullPath : fullPath.substr(0, cut);
-    const DWORD attributes = GetFileAttributesA(step.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      return true;
-    }
-    if (cut == std::string::npos) return false;
-  }
-}
-
-}  // namespace
 
 std::string ResolveRequestPath(const std::string& requested, const ListedPaths& listed) {
   if (!IsAcceptableRequestPath(requested.data(), requested.size())) return {};
@@ -31,7 +16,8 @@ std::string ResolveRequestPath(const std::string& requested, const ListedPaths& 
   // What the path became must still be a plain drive path.
   if (!IsAcceptableRequestPath(path.data(), path.size())) return {};
   if (!LiesInRecordRoot(path) && !listed.Contains(path) && !listed.Contains(requested)) return {};
-  if (PassesReparsePoint(path)) return {};
+  // Refused before any reply; the stream's own open checks its handle again.
+  if (ReachOf(path) == PathReach::kElsewhere) return {};
   return path;
 }
 

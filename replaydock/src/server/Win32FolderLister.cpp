@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "PathReach.h"
+
 namespace replaydock {
 
 namespace {
@@ -34,6 +36,10 @@ std::vector<FolderItem> Win32FolderLister::List(const std::string& folder) {
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return items;
+}
+
+bool Win32FolderLister::ReachedDirectly(const std::string& path) {
+  return ReachOf(path) == PathReach::kDirect;
 }
 
 }  // namespace replaydock

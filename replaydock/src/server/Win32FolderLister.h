@@ -7,6 +7,7 @@ namespace replaydock {
 class Win32FolderLister : public FolderLister {
  public:
   std::vector<FolderItem> List(const std::string& folder) override;
+  bool ReachedDirectly(const std::string& path) override;
 };
 
 }  // namespace replaydock

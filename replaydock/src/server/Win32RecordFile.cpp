@@ -1,5 +1,7 @@
 #include "Win32RecordFile.h"
 
+#include "PathReach.h"
+
 namespace replaydock {
 
 std::unique_ptr<Win32RecordFile> Win32RecordFile::Open(const std::string& path) {
@@ -8,7 +10,9 @@ std::unique_ptr<Win32RecordFile> Win32RecordFile::Open(const std::string& path) 
                             nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file, &size)) {
+  // What the handle really reached is checked, not the path: a link swapped in after the
+  // path's checks serves nothing.
+  if (!HandleIsAtPath(file, path) || !GetFileSizeEx(file, &size)) {
     CloseHandle(file);
     return nullptr;
   }

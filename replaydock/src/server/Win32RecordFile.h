@@ -11,7 +11,7 @@ namespace replaydock {
 // A record file on disk, opened for reading only.
 class Win32RecordFile : public RecordFile {
  public:
-  // Null when the file cannot be opened.
+  // Null when the file cannot be opened, or when the path leads through a link to another.
   static std::unique_ptr<Win32RecordFile> Open(const std::string& path);
   ~Win32RecordFile() override;
 

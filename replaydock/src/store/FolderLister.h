@@ -23,6 +23,12 @@ class FolderLister {
   virtual ~FolderLister() = default;
   // Every entry but "." and ".."; nothing for a folder that does not exist.
   virtual std::vector<FolderItem> List(const std::string& folder) = 0;
+  // Whether the file or folder at path is there itself, reached through no link (a link shows
+  // no mark of its own under every system). Trees made up in memory hold no links.
+  virtual bool ReachedDirectly(const std::string& path) {
+    (void)path;
+    return true;
+  }
 };
 
 }  // namespace replaydock

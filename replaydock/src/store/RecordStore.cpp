@@ -29,6 +29,8 @@ std::vector<PlaybackDeviceEntry> RecordStore::ScanDevices() {
 
 void RecordStore::CollectDevices(const std::string& folder, int depth,
                                  std::vector<PlaybackDeviceEntry>* devices) {
+  // A record root or date folder that is a link leads out of the store.
+  if (!lister_.ReachedDirectly(folder)) return;
   for (const FolderItem& item : lister_.List(folder)) {
     if (Skipped(item) || !item.folder || item.reparsePoint) continue;
     if (depth + 1 < kDeviceFolderDepth) {
@@ -76,6 +78,7 @@ RecordScan RecordStore::ScanRecords(const RecordQuery& query) {
 
 void RecordStore::CollectRecords(const std::string& folder, int depth, const RecordQuery& query,
                                  std::vector<Found>* found) {
+  if (!lister_.ReachedDirectly(folder)) return;
   for (const FolderItem& item : lister_.List(folder)) {
     if (Skipped(item) || item.reparsePoint) continue;
     const std::string path = folder + "\\" + item.name;
@@ -89,6 +92,8 @@ void RecordStore::CollectRecords(const std::string& folder, int depth, const Rec
     // A cut path would name another file, or none.
     if (path.size() >= sizeof(RecordFileEntry::path)) continue;
     if (found->size() >= kRecordEntriesMax) return;
+    // Only files a query takes are checked: one open each.
+    if (!lister_.ReachedDirectly(path)) continue;
     Found file{};
     file.name = name;
     file.entry.recordType = name.recordType;
