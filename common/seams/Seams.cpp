@@ -106,6 +106,8 @@ unsigned ReplaycallReadTimeoutMs(unsigned defaultMs) {
   return ms >= 100 && ms <= 600000 ? static_cast<unsigned>(ms) : defaultMs;
 }
 
+unsigned long long PlaybackFailingSetup() { return WholeNumber("WARDVUE_SEAM_PLAYBACK_FAILING_SETUP", 0); }
+
 int DirectDrawBlitAnswer() {
   const std::string value = Setting("WARDVUE_SEAM_DIRECTDRAW_BLIT");
   if (value == "1") return 1;

@@ -95,6 +95,11 @@
 //                             begins the measured path (any case) answers, "unknown" as its
 //                             value makes the space unmeasurable. Paths no entry covers are
 //                             measured for real.
+//   WARDVUE_SEAM_PLAYBACK_FAILING_SETUP
+//                             a whole number N >= 1: the playback server's N-th session or
+//                             stream (counted from 1, as each takes its slot) meets an
+//                             allocation failure right after taking its slot, so tests can show
+//                             that the server refuses that one and goes on serving.
 #include <cstdint>
 #include <string>
 
@@ -168,5 +173,9 @@ int DirectDrawBlitAnswer();
 // The free space the seam gives for path, in MiB (negative for "unknown"): true when an entry
 // covers path, false when the path is to be measured for real.
 bool FreeSpaceMiB(const char* path, double* mib);
+
+// The playback server's session or stream (counted from 1) whose set-up fails for want of
+// memory; 0 when none does.
+unsigned long long PlaybackFailingSetup();
 
 }  // namespace seams

@@ -1,6 +1,7 @@
 // Logins and control sessions against the server in its host program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -18,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 int64_t TimedLogin(int port, const std::string& user, const std::string& password,
-                   Clock::duration* took) {
-  PlaybackClient client(port);
+                   Clock::duration* took, const char* from = "127.0.0.1") {
+  PlaybackClient client(port, from);
   const auto begun = Clock::now();
   const int64_t status = client.Login(user, password);
   *took = Clock::now() - begun;
@@ -49,6 +50,67 @@ TEST(LoginTest, RefusalsComeAfterAPauseAndOnlyTheHostsCheckLetsIn) {
     }
     EXPECT_FALSE(host.Printed(c.password)) << "the password was printed";
   }
+}
+
+// Each further refusal from one address waits longer: 1 s, 2 s, 4 s. Another address keeps a
+// count of its own, and a login let in starts the address over.
+TEST(LoginTest, RefusalsFromOneAddressWaitLongerUntilItLogsIn) {
+  HostProcess host(AccountFlags());
+  ASSERT_TRUE(host.Ready()) << host.Output();
+  int64_t status = 0;
+  auto timedMs = [&](const char* from, const char* password) {
+    PlaybackClient client(host.Port(), from);
+    const auto begun = Clock::now();
+    status = client.Login("viewer", password, 60000);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - begun).count();
+  };
+  for (long long least : {950, 1950, 3950}) {
+    EXPECT_GE(timedMs("127.0.0.3", "wrong"), least);
+    EXPECT_EQ(status, PB_ERR_LOGIN_REFUSED);
+  }
+  const long long other = timedMs("127.0.0.4", "wrong");
+  EXPECT_GE(other, 950);
+  EXPECT_LT(other, 3950) << "another address waited as long as the failing one";
+  EXPECT_LT(timedMs("127.0.0.3", "watch-only"), 3950) << "a good password waited";
+  EXPECT_EQ(status, PB_OK);
+  const long long again = timedMs("127.0.0.3", "wrong");
+  EXPECT_GE(again, 950);
+  EXPECT_LT(again, 3950) << "the address did not start over after its login";
+}
+
+// 64 clients of one address try passwords as fast as they can, each giving up on an answer
+// after 1.5 s. Their refusals wait inside the address's pending bound: the server holds few
+// threads for them, answers few of them in time, and lets another address in meanwhile.
+TEST(LoginTest, OneAddressHammeringRefusedLoginsHoldsFewThreadsAndIsSlowed) {
+  HostProcess host(AccountFlags());
+  ASSERT_TRUE(host.Ready()) << host.Output();
+  const int base = host.ThreadCount();
+  ASSERT_GT(base, 0);
+  std::atomic<bool> done{false};
+  std::atomic<int> answered{0};
+  std::vector<std::thread> clients;
+  for (int i = 0; i < 64; ++i) {
+    clients.emplace_back([&] {
+      while (!done) {
+        PlaybackClient client(host.Port(), "127.0.0.5");
+        if (client.Login("viewer", "guess", 1500) == PB_ERR_LOGIN_REFUSED) ++answered;
+        Sleep(10);  // a connection closed at once is tried again, not spun on
+      }
+    });
+  }
+  int peak = 0;
+  for (const auto end = Clock::now() + std::chrono::seconds(6); Clock::now() < end;) {
+    peak = std::max(peak, host.ThreadCount());
+    Sleep(100);
+  }
+  Clock::duration took{};
+  const int64_t other = TimedLogin(host.Port(), "viewer", "watch-only", &took, "127.0.0.6");
+  done = true;
+  for (std::thread& client : clients) client.join();
+  EXPECT_LE(peak, base + 20) << "threads at start: " << base;
+  EXPECT_LE(answered.load(), 16);
+  EXPECT_EQ(other, PB_OK);
+  EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(LoginTest, AThirtyTwoByteNameReachesTheCheckTerminated) {
@@ -199,4 +261,30 @@ TEST(ListenTest, LoginsInQuickSuccessionAreAllAnswered) {
   Clock::duration took{};
   EXPECT_EQ(TimedLogin(host.Port(), "viewer", "watch-only", &took), PB_OK);
   EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+// The second set-up, a stream's, runs out of memory: that stream alone is refused, its slot
+// comes free, and the server goes on serving.
+TEST(ServeTest, ASetUpThatRunsOutOfMemoryIsRefusedAndTheServerGoesOn) {
+  SetEnvironmentVariableA("WARDVUE_SEAM_PLAYBACK_FAILING_SETUP", "2");
+  HostProcess host(AccountFlags());
+  SetEnvironmentVariableA("WARDVUE_SEAM_PLAYBACK_FAILING_SETUP", nullptr);
+  ASSERT_TRUE(host.Ready()) << host.Output();
+  Session session(host.Port());
+  ASSERT_EQ(session.status, PB_OK);
+  const std::string missing = "M:\\MediaRecord\\2012_05_09\\10.0.0.5-80-1\\missing.264";
+  {
+    PlaybackClient failing(host.Port());
+    const PlaybackPacketHeader reply = failing.OpenByName(missing);
+    EXPECT_EQ(reply.command, uint32_t(PB_CMD_PLAY));
+    EXPECT_EQ(reply.argument, uint32_t(PB_ERR_NO_MEMORY));
+    EXPECT_TRUE(failing.WaitForClose());
+  }
+  PlaybackClient next(host.Port());
+  const PlaybackPacketHeader reply = next.OpenByName(missing);
+  EXPECT_EQ(reply.argument, uint32_t(PB_OK));
+  EXPECT_EQ(reply.argument2, 0u) << "the refused stream kept its slot";
+  Session another(host.Port(), "127.0.0.2");
+  EXPECT_EQ(another.status, PB_OK);
+  EXPECT_NE(host.WaitForLine("malloc() failed"), "") << host.Output();
 }

@@ -1,6 +1,7 @@
 // Seek and position requests on running streams, and stopping a server with streams open.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 
 #include "PlaybackClient.h"
@@ -24,10 +25,10 @@ std::string Recording(int frames) {
 
 class SteeringTest : public ::testing::Test {
  protected:
-  void Start(int frames) {
+  void Start(int frames, std::vector<std::string> flags = {}) {
     ClearStore();
     ASSERT_TRUE(WriteStoreFile(kFile, Recording(frames)));
-    host_ = std::make_unique<HostProcess>(AccountFlags());
+    host_ = std::make_unique<HostProcess>(AccountFlags(flags));
     ASSERT_TRUE(host_->Ready()) << host_->Output();
     session_ = std::make_unique<Session>(host_->Port());
     ASSERT_EQ(session_->status, PB_OK);
@@ -118,24 +119,74 @@ TEST_F(SteeringTest, OnlyTheOpenersAddressSteersAndOutOfRangeRequestsAreDropped)
   for (size_t i = 0; i < times.size(); ++i) EXPECT_EQ(times[i], 1000 * (i + 1)) << i;
 }
 
-TEST_F(SteeringTest, StopClosesASessionAndThreeStreamsInAboutHalfASecond) {
+// Stop wakes every session and stream at once and waits for them together: with a client of
+// sixty streams that stopped reading it returns in well under the time a pause per stream took.
+TEST_F(SteeringTest, StopEndsEverySessionAndStreamAtOnce) {
   ASSERT_NO_FATAL_FAILURE(Start(300));
+  Session other(host_->Port(), "127.0.0.2");
+  ASSERT_EQ(other.status, PB_OK);
   std::vector<std::unique_ptr<PlaybackClient>> streams;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 60; ++i) {
     streams.push_back(std::make_unique<PlaybackClient>(host_->Port()));
     OpenStream(*streams.back());  // then the client stops reading: the sender waits
+    // A session without a request for ten seconds ends: keep both busy.
+    for (Session* session : {session_.get(), &other}) session->client.SendRequest(77, 0, 0);
   }
   host_->Command("stop");
   const std::string line = host_->WaitForLine("host: stopped=");
   std::smatch took;
   ASSERT_TRUE(std::regex_search(line, took, std::regex("stopped=0 ms=([0-9]+)"))) << line;
-  const int ms = std::stoi(took[1]);
-  EXPECT_GE(ms, 400);
-  EXPECT_LE(ms, 2500);
-  EXPECT_TRUE(session_->client.WaitForClose(10000));
+  EXPECT_LE(std::stoi(took[1]), 3000);
+  EXPECT_FALSE(host_->Printed("still running")) << host_->Output();
+  for (Session* session : {session_.get(), &other}) EXPECT_TRUE(session->client.WaitForClose(10000));
   for (auto& stream : streams) EXPECT_TRUE(stream->WaitForClose(10000));
   EXPECT_NE(host_->WaitForLine("RDK_LisnSVRProc already exit"), "");
   // A stopped server can start again on its port.
   host_->Command("start");
   EXPECT_NE(host_->WaitForLine("host: started=0"), "");
+}
+
+// One logged-in session holds at most 64 streams; a second session of the address adds as many,
+// and another address has its own.
+TEST_F(SteeringTest, ASessionHoldsAtMostSixtyFourStreams) {
+  ASSERT_NO_FATAL_FAILURE(Start(300));
+  std::vector<std::unique_ptr<PlaybackClient>> streams;
+  for (int i = 0; i < 64; ++i) {
+    streams.push_back(std::make_unique<PlaybackClient>(host_->Port()));
+    OpenStream(*streams.back());
+    session_->client.SendRequest(77, 0, 0);  // a session without requests ends after 10 s
+  }
+  auto open = [&](const char* from) {
+    streams.push_back(std::make_unique<PlaybackClient>(host_->Port(), from));
+    return streams.back()->OpenByName(StorePath(kFile)).argument;
+  };
+  EXPECT_EQ(open("127.0.0.1"), uint32_t(PB_ERR_NO_STREAM_SLOT));
+  Session stranger(host_->Port(), "127.0.0.2");
+  ASSERT_EQ(stranger.status, PB_OK);
+  EXPECT_EQ(open("127.0.0.2"), uint32_t(PB_OK));
+  Session second(host_->Port());
+  ASSERT_EQ(second.status, PB_OK);
+  EXPECT_EQ(open("127.0.0.1"), uint32_t(PB_OK));
+}
+
+// A client that stops reading holds its stream for a bounded time: a download ends at its first
+// time-out and a paused play stream after sixty (15 s with a time-out of 250 ms); their threads
+// end and each stream closes short of the file's end.
+TEST_F(SteeringTest, AStreamWhoseClientStopsReadingEnds) {
+  ASSERT_NO_FATAL_FAILURE(Start(300, {"--timeout", "250"}));
+  const int base = host_->ThreadCount();
+  PlaybackClient play(host_->Port());
+  PlaybackClient download(host_->Port());
+  OpenStream(play);
+  EXPECT_EQ(download.OpenByName(StorePath(kFile), true).argument, uint32_t(PB_OK));
+  bool ended = false;
+  for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+       !ended && std::chrono::steady_clock::now() < end; Sleep(100)) {
+    session_->client.SendRequest(77, 0, 0);  // keeps the session (and its thread) alive
+    ended = host_->ThreadCount() <= base;
+  }
+  EXPECT_TRUE(ended) << "threads: " << host_->ThreadCount() << ", at start " << base;
+  for (PlaybackClient* stream : {&play, &download}) {
+    EXPECT_LT(stream->ReadToClose().size(), 299u * (16 + 100 * 1024));
+  }
 }

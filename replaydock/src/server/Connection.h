@@ -1,7 +1,6 @@
 #pragma once
 #include <winsock2.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -11,9 +10,10 @@
 namespace replaydock {
 
 // A new connection's thread: reads the first request and becomes the login's control session
-// or the stream's sender. `pending` counts connections still waiting for their first request.
-void ServeConnection(std::shared_ptr<PlaybackServer> server, SOCKET socket, uint32_t peer,
-                     std::atomic<int>* pending);
+// or the stream's sender. The listener has given it a place among the pending connections;
+// the thread owns the socket and closes it when it leaves. A failed allocation anywhere on the
+// way refuses this connection alone.
+void ServeConnection(std::shared_ptr<PlaybackServer> server, SOCKET socket, uint32_t peer);
 
 // The control session of a logged-in client in control slot `slot`, until it ends.
 void RunControlSession(PlaybackServer& server, int slot, SOCKET socket, uint32_t peer,
@@ -23,10 +23,5 @@ void RunControlSession(PlaybackServer& server, int slot, SOCKET socket, uint32_t
 // name.
 void RunStreamSender(PlaybackServer& server, int slot, SOCKET socket,
                      const StreamOpenRequest& request, const std::string& path);
-
-// Frees a slot and closes its socket: the slot is marked free under the lock first, so that a
-// Stop never shuts a socket handle that has been closed and handed out again.
-void ReleaseControlSlot(PlaybackServer& server, int slot, SOCKET socket);
-void ReleaseStreamSlot(PlaybackServer& server, int slot, SOCKET socket);
 
 }  // namespace replaydock

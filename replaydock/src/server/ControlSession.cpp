@@ -21,7 +21,7 @@ class ControlSession {
   ControlSession(PlaybackServer& server, int slot, SOCKET socket, uint32_t peer,
                  std::string pending)
       : server_(server), slot_(slot), socket_(socket), peer_(peer),
-        reader_(socket, std::move(pending)), store_(lister_) {}
+        reader_(socket, std::move(pending), [this] { return Closed(); }), store_(lister_) {}
 
   void Run() {
     while (!Closed() && Serve()) {
@@ -183,7 +183,6 @@ class ControlSession {
 void RunControlSession(PlaybackServer& server, int slot, SOCKET socket, uint32_t peer,
                        std::string pending) {
   ControlSession(server, slot, socket, peer, std::move(pending)).Run();
-  ReleaseControlSlot(server, slot, socket);
 }
 
 }  // namespace replaydock

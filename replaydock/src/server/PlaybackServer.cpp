@@ -3,6 +3,7 @@
 #include <ws2tcpip.h>
 
 #include <cstdio>
+#include <new>
 
 #include "Connection.h"
 #include "net/AcceptNotice.h"
@@ -16,8 +17,7 @@ namespace {
 
 constexpr int kListenBacklog = 5;
 constexpr DWORD kAcceptWaitMs = 1000;
-constexpr DWORD kSlotClosePauseMs = 100;
-constexpr DWORD kListenerStopWaitMs = 5000;
+constexpr DWORD kListenerClosePauseMs = 100;
 constexpr int kThreadsWaitMs = 10000;
 
 void Say(const char* text) {
@@ -79,11 +79,12 @@ bool PlaybackServer::Running() const {
   return !stopped_;
 }
 
-bool PlaybackServer::HasSessionLocked(uint32_t peer) const {
+int PlaybackServer::SessionsOfLocked(uint32_t peer) const {
+  int sessions = 0;
   for (const ControlSlot& slot : controls_) {
-    if (!slot.closed && slot.socket != INVALID_SOCKET && slot.peer == peer) return true;
+    if (!slot.closed && slot.socket != INVALID_SOCKET && slot.peer == peer) ++sessions;
   }
-  return false;
+  return sessions;
 }
 
 uint32_t PlaybackServer::Start(int port) {
@@ -108,28 +109,36 @@ uint32_t PlaybackServer::Start(int port) {
 }
 
 uint32_t PlaybackServer::Stop() {
+  const ULONGLONG deadline = GetTickCount64() + kStopWaitMs;
   SetEvent(stopEvent_);
-  WaitForSingleObject(listenerDone_, kListenerStopWaitMs);
-  std::lock_guard<std::mutex> hold(lock_);
-  CloseSlotsLocked();
-  stopped_ = true;
+  WaitForSingleObject(listenerDone_, kStopWaitMs);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopped_ = true;
+    CloseSlotsLocked();
+  }
+  // Every thread was woken at once, so they end together; none is waited for under the lock.
+  const ULONGLONG now = GetTickCount64();
+  if (!threadHandles_.WaitAll(now < deadline ? DWORD(deadline - now) : 0)) {
+    // Each keeps the server alive until it ends.
+    std::printf("Replaydock_Stop: server threads still running after %u ms\n", unsigned(kStopWaitMs));
+    std::fflush(stdout);
+  }
   return PB_OK;
 }
 
 void PlaybackServer::CloseSlotsLocked() {
-  // Each pause gives the slot's thread time to see its socket shut.
+  // Shut, not closed: each slot's thread closes its own socket once it has seen this.
   for (ControlSlot& slot : controls_) {
     if (slot.closed) continue;
     slot.closed = true;
     ShutDown(slot.socket);
-    Sleep(kSlotClosePauseMs);
   }
   for (int i = 0; i < kStreamSlots; ++i) {
     StreamSlot& slot = streams_[i];
     if (slot.stopped) continue;
     slot.stopped = true;
     ShutDown(slot.socket);
-    Sleep(kSlotClosePauseMs);
   }
 }
 
@@ -189,7 +198,7 @@ void PlaybackServer::Listen(uint16_t port) {
   }
   Say("###---RDK_LisnSVRProc already exit!---###\n");
   if (listening != INVALID_SOCKET) closesocket(listening);
-  Sleep(kSlotClosePauseMs);
+  Sleep(kListenerClosePauseMs);
   {
     std::lock_guard<std::mutex> hold(lock_);
     stopped_ = true;
@@ -210,25 +219,28 @@ void PlaybackServer::Accept(SOCKET listening) {
     WSAEventSelect(connection, nullptr, 0);
     u_long blocking = 0;
     ioctlsocket(connection, FIONBIO, &blocking);
-    // Connections that have not sent their first request yet are bounded.
-    if (pendingConnections_ >= kPendingConnectionsMax) {
-      closesocket(connection);
-      continue;
-    }
-    ++pendingConnections_;
-    std::shared_ptr<PlaybackServer> self = shared_from_this();
+    // Connections that are not a session or a stream yet are bounded, also per address.
     const uint32_t peerAddress = peer.sin_addr.s_addr;
-    std::atomic<int>* pending = &pendingConnections_;
-    if (!StartServerThread(
-            [self, connection, peerAddress, pending] {
-              ServeConnection(self, connection, peerAddress, pending);
-            },
-            &threads_, &threadHandles_)) {
-      Say("Create PBCnt socket Proc thread failed!\n");
-      --pendingConnections_;
-      closesocket(connection);
-    }
+    if (!StartConnection(connection, peerAddress)) closesocket(connection);
   }
+}
+
+bool PlaybackServer::StartConnection(SOCKET connection, uint32_t peer) {
+  bool admitted = false;
+  try {
+    admitted = pending_.Admit(peer);
+    if (!admitted) return false;
+    std::shared_ptr<PlaybackServer> self = shared_from_this();
+    if (StartServerThread([self, connection, peer] { ServeConnection(self, connection, peer); },
+                          &threads_, &threadHandles_)) {
+      return true;
+    }
+    Say("Create PBCnt socket Proc thread failed!\n");
+  } catch (const std::bad_alloc&) {
+    Say("RDK_AcceptClient: malloc() failed.\n");
+  }
+  if (admitted) pending_.Release(peer);
+  return false;
 }
 
 }  // namespace replaydock

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "ListedPaths.h"
+#include "PendingConnections.h"
 #include "PlaybackProtocol.h"
+#include "RefusalBackoff.h"
 #include "Replaydock.h"
 #include "thread/ThreadHandles.h"
 
@@ -53,7 +55,10 @@ class PlaybackServer : public std::enable_shared_from_this<PlaybackServer> {
  public:
   static constexpr int kControlSlots = 100;
   static constexpr int kStreamSlots = PB_STREAM_IDS;
-  static constexpr int kPendingConnectionsMax = 256;
+  // Streams an address may hold for each logged-in session it has open.
+  static constexpr int kStreamsPerSession = 64;
+  // Stop returns within this, its threads ended or not.
+  static constexpr DWORD kStopWaitMs = 5000;
 
   explicit PlaybackServer(uint32_t id);
   ~PlaybackServer();
@@ -68,6 +73,8 @@ class PlaybackServer : public std::enable_shared_from_this<PlaybackServer> {
   void SetRecQueryCallBack(ReplaydockRecQueryCallBack callBack, void* user);
   uint32_t SetConnectTimeout(int value);
   uint32_t Start(int port);
+  // Wakes every session, stream and pending connection at once and waits for their threads
+  // together, up to kStopWaitMs.
   uint32_t Stop();
   bool Running() const;
   // Waits a bounded time for every thread of the server to end.
@@ -77,17 +84,24 @@ class PlaybackServer : public std::enable_shared_from_this<PlaybackServer> {
   uint32_t TimeoutMs() const;
   ServerCallbacks Callbacks() const;
   ListedPaths& Listed() { return listed_; }
+  PendingConnections& Pending() { return pending_; }
+  RefusalBackoff& Refusals() { return refusals_; }
   std::mutex& Lock() { return lock_; }
   ControlSlot& Control(int index) { return controls_[index]; }
   StreamSlot& Stream(int index) { return streams_[index]; }
-  std::atomic<int>& Threads() { return threads_; }
-  // True while the peer holds an open, logged-in control session (lock held by the caller).
-  bool HasSessionLocked(uint32_t peer) const;
+  // The open, logged-in control sessions of the peer (lock held by the caller).
+  int SessionsOfLocked(uint32_t peer) const;
+  bool HasSessionLocked(uint32_t peer) const { return SessionsOfLocked(peer) > 0; }
+  bool RunningLocked() const { return !stopped_; }
+  // Counts the sessions and streams set up, from 1.
+  unsigned long long NextSetup() { return ++setups_; }
 
  private:
   void Listen(uint16_t port);
   SOCKET OpenListeningSocket(uint16_t port);
   void Accept(SOCKET listening);
+  // Hands an accepted connection to a thread of its own; false when it is to be closed.
+  bool StartConnection(SOCKET connection, uint32_t peer);
   void CloseSlotsLocked();
 
   const uint32_t id_;
@@ -99,13 +113,15 @@ class PlaybackServer : public std::enable_shared_from_this<PlaybackServer> {
   ControlSlot controls_[kControlSlots];
   std::unique_ptr<StreamSlot[]> streams_;
   ListedPaths listed_;
+  PendingConnections pending_;
+  RefusalBackoff refusals_;
 
   HANDLE stopEvent_ = nullptr;
   HANDLE listenerDone_ = nullptr;
   std::atomic<int> threads_{0};
   // The same threads' handles: one that lowered the count may still be ending.
   wvthread::ThreadHandles threadHandles_;
-  std::atomic<int> pendingConnections_{0};
+  std::atomic<unsigned long long> setups_{0};
 };
 
 }  // namespace replaydock

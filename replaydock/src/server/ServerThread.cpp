@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <new>
 
 namespace replaydock {
 
@@ -37,7 +38,11 @@ bool StartServerThread(std::function<void()> body, std::atomic<int>* running, wv
     return false;
   }
   start.release();  // the thread owns it now
-  threads->Keep(thread);
+  try {
+    threads->Keep(thread);
+  } catch (const std::bad_alloc&) {
+    CloseHandle(thread);  // it runs on, still counted in `running`
+  }
   return true;
 }
 

@@ -16,6 +16,10 @@ namespace replaydock {
 namespace {
 
 constexpr DWORD kPlayRetryPauseMs = 50;
+// A paused player stops reading and is waited for, but not for ever: a play stream whose client
+// takes nothing for this many time-outs in a row (5 minutes at the default 5 s) ends, as a
+// download ends at its first.
+constexpr int kPlayStallTimeoutsMax = 60;
 // Room for several large frames in flight, so the sender rarely waits on the client.
 constexpr int kSendBufferBytes = 1 << 20;
 
@@ -111,31 +115,25 @@ class StreamSender {
     }
   }
 
-  // In play mode a client that stops reading is waited for; a download ends at the first
-  // time-out.
+  // In play mode a client that stops reading is waited for, within kPlayStallTimeoutsMax; a
+  // download ends at the first time-out.
   bool Send(const void* bytes, size_t count) {
     const char* at = static_cast<const char*>(bytes);
+    int stalledTimeouts = 0;
     while (count > 0) {
       const int sent = send(socket_, at, int(count > 0x40000000 ? 0x40000000 : count), 0);
       if (sent > 0) {
         at += sent;
         count -= size_t(sent);
+        stalledTimeouts = 0;
         continue;
       }
       if (sent == 0 || WSAGetLastError() != WSAEWOULDBLOCK) return false;
-      if (WaitWritable()) continue;
-      if (request_.download || Stopped()) return false;
+      if (WaitWritable(socket_, timeoutMs_, [this] { return Stopped(); })) continue;
+      if (request_.download || Stopped() || ++stalledTimeouts >= kPlayStallTimeoutsMax) return false;
       Sleep(kPlayRetryPauseMs);
     }
     return true;
-  }
-
-  bool WaitWritable() {
-    fd_set writable;
-    FD_ZERO(&writable);
-    FD_SET(socket_, &writable);
-    timeval wait{LONG(timeoutMs_ / 1000), LONG(timeoutMs_ % 1000 * 1000)};
-    return select(0, nullptr, &writable, nullptr, &wait) == 1;
   }
 
   PlaybackServer& server_;
@@ -152,7 +150,6 @@ class StreamSender {
 void RunStreamSender(PlaybackServer& server, int slot, SOCKET socket,
                      const StreamOpenRequest& request, const std::string& path) {
   StreamSender(server, slot, socket, request).Run(path);
-  ReleaseStreamSlot(server, slot, socket);
 }
 
 }  // namespace replaydock

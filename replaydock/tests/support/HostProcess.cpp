@@ -2,6 +2,8 @@
 
 #include <winsock2.h>
 
+#include <tlhelp32.h>
+
 #include "PlaybackClient.h"
 
 namespace replaydock_test {
@@ -137,6 +139,19 @@ bool HostProcess::Printed(const std::string& text) const {
     if (line.find(text) != std::string::npos) return true;
   }
   return false;
+}
+
+int HostProcess::ThreadCount() const {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return -1;
+  int count = 0;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == process_.dwProcessId) ++count;
+  }
+  CloseHandle(snapshot);
+  return count;
 }
 
 std::string HostProcess::Output() const {

@@ -30,6 +30,8 @@ class HostProcess {
                           std::chrono::milliseconds timeout = std::chrono::seconds(20));
   bool Printed(const std::string& text) const;
   std::string Output() const;
+  // The threads the host runs right now (its own, the server's and the system's).
+  int ThreadCount() const;
 
  private:
   void Launch(int port, const std::vector<std::string>& flags);

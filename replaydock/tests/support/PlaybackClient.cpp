@@ -103,13 +103,13 @@ bool PlaybackClient::SendFirst(const PlaybackPacketHeader& header, const std::st
   return SendBytes(kPreamble + Header(header) + payload);
 }
 
-int64_t PlaybackClient::Login(const std::string& user, const std::string& password) {
+int64_t PlaybackClient::Login(const std::string& user, const std::string& password, int replyTimeoutMs) {
   PlaybackLoginPayload login{};
   std::memcpy(login.user, user.data(), user.size() < 32 ? user.size() : 32);
   std::memcpy(login.password, password.data(), password.size() < 32 ? password.size() : 32);
   if (!SendFirst({PB_CMD_LOGIN, 0, 0, 0, sizeof(login)}, Bytes(&login, sizeof(login)))) return -1;
   PlaybackPacketHeader reply{};
-  if (!ReadExactly(&reply, sizeof(reply))) return -1;
+  if (!ReadExactly(&reply, sizeof(reply), replyTimeoutMs)) return -1;
   return reply.argument;
 }
 

@@ -30,8 +30,8 @@ class PlaybackClient {
 
   // The first request, in one send with a preamble.
   bool SendFirst(const PlaybackPacketHeader& header, const std::string& payload);
-  // Logs in; the reply's status, or -1 when no reply came.
-  int64_t Login(const std::string& user, const std::string& password);
+  // Logs in; the reply's status, or -1 when no reply came within the time.
+  int64_t Login(const std::string& user, const std::string& password, int replyTimeoutMs = 20000);
   // Opens a stream on this connection; the reply, or a header with command 0 when none came.
   PlaybackPacketHeader Open(uint32_t command, uint32_t mode, const std::string& payload);
   PlaybackPacketHeader OpenByName(const std::string& path, bool download = false);
