@@ -11,7 +11,7 @@ struct _stDEVINFO {
   char devPassw[32];         // "dev_passw"
   char alias[80];            // "dev_alias": the device's name, unique
   char address[48];          // "ip_domain"
-  std::int16_t port;         // "port"
+  std::uint16_t port;        // "port": 1..65535, so unsigned (a signed read breaks 32768 up)
   DeviceSchedules* schedules;  // owned by the record
   CVideoPane* window;        // the video window showing the device, or null
   char constantChar;         // '3' when built; not read

@@ -28,7 +28,7 @@ void DeviceListPaneReceiver::UpdateDeviceRecord(const char* name, int kind, cons
     const DeviceFields& f = update.fields;
     AfxCopyUtf8(fields.alias, sizeof fields.alias, f.name);
     AfxCopyUtf8(fields.address, sizeof fields.address, f.address);
-    fields.port = static_cast<std::int16_t>(f.port);
+    fields.port = static_cast<std::uint16_t>(f.port);
     AfxCopyUtf8(fields.account, sizeof fields.account, f.account);
     AfxCopyUtf8(fields.password, sizeof fields.password, f.password);
     AfxCopyUtf8(fields.devId, sizeof fields.devId, f.deviceId);

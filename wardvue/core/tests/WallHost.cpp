@@ -109,7 +109,7 @@ _stDEVINFO* TestDeviceList::Add(const char* alias, char letter, const char* addr
   std::snprintf(device.address, sizeof device.address, "%s", address);
   std::snprintf(device.account, sizeof device.account, "%s", "admin");
   std::snprintf(device.password, sizeof device.password, "%s", "secret");
-  device.port = static_cast<int16_t>(port);
+  device.port = static_cast<uint16_t>(port);
   device.seriesLetter = letter;
   return &device;
 }

@@ -379,6 +379,27 @@ TEST_F(RelayStartTest, AnHStartRegistersAtTheRelayAndLogsInThroughTheTunnelWhich
   EXPECT_TRUE(host_.WaitFor([&] { return !PortOpen(port); }, 10000));
 }
 
+// Ports of 32768 and more are ports like others: the relay registers the device at its port
+// and the window's menu opens its web page there.
+TEST_F(RelayStartTest, ADeviceOnPort40000StartsThroughTheRelayAndItsWebPageNamesThatPort) {
+  const std::string launches = host_.Folder() + "\\launches.txt";
+  SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", launches.c_str());
+  device_->port = 40000;
+  CVideoPane* pane = host_.StartDevice(device_);
+  ASSERT_TRUE(pane && pane->m_playing) << host_.Boxes();
+  ASSERT_TRUE(relay_.WaitForRegister());
+  const std::string record = relay_.RegisterRecord();
+  ASSERT_GE(record.size(), 97u);
+  const auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<uint8_t>(record[at])); };
+  EXPECT_EQ(byte(93) | byte(94) << 8 | byte(95) << 16 | byte(96) << 24, 40000u) << "the device port registered";
+
+  host_.View().m_menuPane = pane;
+  SendMessageA(host_.ViewWindow(), WM_COMMAND, 32816, 0);  // the menu's "open web page"
+  SetEnvironmentVariableA("WARDVUE_SEAM_LAUNCH_LOG", nullptr);
+  EXPECT_EQ(ReadText(launches), "shell\topen\thttp://192.0.2.7:40000\t1\n");
+  EXPECT_EQ(host_.Boxes(), "");
+}
+
 TEST_F(RelayStartTest, AFailedStartClosesTheTunnel) {
   host_.Module().SetResult("RealPlay", -2);
   short result = 0;

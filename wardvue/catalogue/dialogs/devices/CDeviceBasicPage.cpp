@@ -21,7 +21,7 @@ _stDEVINFO* NewDeviceEntry(const DeviceGeneral& d) {
   AfxCopyUtf8(device->devPassw, sizeof device->devPassw, d.devicePassword);
   AfxCopyUtf8(device->alias, sizeof device->alias, d.name);
   AfxCopyUtf8(device->address, sizeof device->address, d.address);
-  device->port = static_cast<std::int16_t>(d.port);
+  device->port = static_cast<std::uint16_t>(d.port);
   device->constantChar = '3';
   device->constantByte = 11;
   device->seriesLetter = d.series;

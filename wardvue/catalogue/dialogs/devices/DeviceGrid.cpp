@@ -37,7 +37,7 @@ void FillDeviceGrid(CGridCtrl& grid, const std::vector<_stDEVINFO*>& devices, bo
     const int row = static_cast<int>(i) + 1;
     CString number, port;
     number.Format("%d", row);
-    port.Format("%d", static_cast<int>(static_cast<std::uint16_t>(device.port)));
+    port.Format("%u", static_cast<unsigned>(device.port));
     const char* texts[kColumns] = {number, "", device.alias, device.alias, device.address, port,
                                    device.account, device.password[0] ? kPasswordMask : ""};
     for (int col = 0; col < kColumns; ++col) grid.SetItemText(row, col, texts[col]);

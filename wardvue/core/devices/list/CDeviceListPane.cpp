@@ -883,7 +883,7 @@ void CDeviceListPane::OnWebPage() {
     const _stDEVINFO* device = records_.FindDevice(alias);
     if (!device) return;
     address = device->address;
-    port = static_cast<std::uint16_t>(device->port);
+    port = device->port;
   }
   OpenDeviceWebPage(m_hWnd, address, port);
 }

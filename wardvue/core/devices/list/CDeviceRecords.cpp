@@ -96,7 +96,7 @@ _stDEVINFO* CDeviceRecords::BuildRecord(const CString& value) {
   CopyField(record->devId, Field("dev_id", value));
   CopyField(record->devPassw, Field("dev_passw", value));
   CopyField(record->address, Field("ip_domain", value));
-  record->port = static_cast<std::int16_t>(std::atoi(Field("port", value)));
+  record->port = static_cast<std::uint16_t>(std::atoi(Field("port", value)));
   CopyField(record->account, Field("account", value));
   CopyField(record->password, Field("passw", value));
   record->seriesLetter = static_cast<char>(std::atoi(Field("dev_series", value)));

@@ -179,7 +179,7 @@ short CVideoPane::StartVideo(_stDEVINFO* bound) {
   char address[sizeof device->address];
   std::memcpy(address, device->address, sizeof address);
   address[sizeof address - 1] = '\0';
-  unsigned short port = static_cast<unsigned short>(device->port);
+  unsigned short port = device->port;
   LoginHandle handle = 0;
   bool failed = false;
 
