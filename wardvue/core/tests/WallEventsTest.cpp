@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "WallHost.h"
 #include "app/AppGlobals.h"
 #include "devices/schedules/CSchTime.h"
+#include "devices/schedules/ScheduleTableLock.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
@@ -161,6 +164,30 @@ TEST_F(AlarmScheduleTest, ASkippedFirstPeriodAnAllTimeScheduleAndAHoleInTheTable
   EXPECT_EQ(Check(1, "input:late:", 1, 100000, At(2, 3, 0, 0), flags), 1);
   EXPECT_EQ(flags, 0x08 | 2);
   EXPECT_EQ(Check(2, "input:", 2, 100000, At(2, 3, 0, 0), flags), 1);
+}
+
+// The operator deletes the schedule while an alarm comes: the check waits for the tables' lock
+// and sees the tables as the deletion left them, never a schedule half gone.
+TEST_F(AlarmScheduleTest, TheCheckWaitsForAScheduleChangeUnderWay) {
+  CSchTime always = Period(1, 0, 0, 0, 0, 0, 0, 1, 4);
+  always.SetAllTime(1);
+  Add("night", always);
+  std::atomic<int> result{-1};
+  bool ranAhead = false;
+  std::thread alarm;
+  {
+    ScheduleTableLock editing;
+    alarm = std::thread([&] {
+      int flags = 0;
+      result = host_.Wall().CheckAlarmScheduleAt(0, "night:", 1, flags, 100000, At(2, 3, 0, 0));
+    });
+    // Time for the check to run past the lock, were it not held up by it.
+    ranAhead = WallHost::WaitFor([&] { return result != -1; }, 1500);
+    CPublicSet::SchReset(1, "night");
+  }
+  alarm.join();
+  EXPECT_FALSE(ranAhead);
+  EXPECT_EQ(result, 0) << "the deleted schedule no longer matches";
 }
 
 // --- Alarms end to end on the scripted device ----------------------------------------------

@@ -9,6 +9,7 @@
 #include "devices/storage/CRecordIndex.h"
 #include "devices/storage/RecordFileDays.h"
 #include "devices/schedules/ScheduleMatch.h"
+#include "devices/schedules/ScheduleTableLock.h"
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
@@ -171,6 +172,9 @@ int CVideoWall::CheckAlarmScheduleAt(int channel, const char* alarmText, int tri
 
   const int weekday = now.wDayOfWeek + 1;
   const int t = now.wHour * 3600 + now.wMinute * 60;
+  // The operator edits and deletes schedules on the UI thread meanwhile: a name or period read
+  // without the tables' lock can be one that is being freed.
+  ScheduleTableLock lock;
   for (int index = 0; index < kScheduleTableSize; ++index) {
     CString name;
     if (!CPublicSet::GetSchName(name, index, kAlarmScheduleKind) || name.IsEmpty()) continue;
