@@ -1,5 +1,6 @@
 // What the device list starts outside the client: web page addresses (built only from safe
-// texts), and the record player through one real start of a stand-in program.
+// texts) and the refusal's text, and the record player through one real start of a stand-in
+// program.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include "app/AppGlobals.h"
 #include "devices/list/DeviceLaunch.h"
 #include "devices/storage/StorageSpace.h"
+#include "language/CLanguage.h"
 #include "mfc/core/TextEdge.h"
 #include "support/ProgramDriver.h"
 #include "support/TempDir.h"
@@ -70,6 +72,20 @@ TEST_F(LaunchTest, WebPageOpensTheBuiltAddressOrNamesTheRefusedOne) {
   OpenDeviceWebPage(nullptr, "x\" & calc", 81);
   EXPECT_EQ(Launches(), "shell\topen\thttp://192.168.1.10:81\t1\n");
   EXPECT_NE(Boxes().find("x\" & calc:81"), std::string::npos) << Boxes();
+}
+
+// The refusal is the language file's text, as the box's caption is.
+TEST_F(LaunchTest, ARefusedWebPageSaysSoInTheLanguageFilesWords) {
+  const std::wstring file = L"\xFEFF[Lang]\r\n#0430=Diese Adresse ist keine Webseite.\r\n";
+  const std::string bytes(reinterpret_cast<const char*>(file.data()), file.size() * 2);
+  ASSERT_TRUE(testing_support::WriteFileBytes(dir_.File("LangWard.ini"), bytes));
+  CLanguage language('#');
+  ASSERT_TRUE(language.Load(dir_.Path().c_str(), "LangWard.ini", 285, 2));
+  const CLanguage previous = g_language;
+  g_language = language;
+  OpenDeviceWebPage(nullptr, "1.2.3.999", 40000);
+  g_language = previous;
+  EXPECT_EQ(Boxes(), "1.2.3.999:40000\r\nDiese Adresse ist keine Webseite.\n");
 }
 
 TEST_F(LaunchTest, RecordPlayerGetsTheQuotedRecordFolder) {

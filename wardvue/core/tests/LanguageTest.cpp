@@ -101,7 +101,9 @@ TEST_F(LanguageTest, WithoutTheFileTheBuiltInCopyServes) {
   EXPECT_STREQ(language.GetText("#0157"), "Information");
   EXPECT_STREQ(language.GetText("#0238"), "Wardvue Station");
   EXPECT_EQ(language.GetText("#Dev_B"), nullptr);
-  EXPECT_EQ(language.GetText("#0376"), nullptr);  // nothing above #0324
+  EXPECT_EQ(language.GetText("#0376"), nullptr);  // nothing of #0325 to #0389
+  EXPECT_STREQ(language.GetText("#0430"), "This address cannot be opened as a web page.");
+  EXPECT_STREQ(language.GetText("#0431"), "The device record could not be removed.");
   EXPECT_STREQ(language.GetName(), "");          // the copy's "name" is not "Name"
 }
 

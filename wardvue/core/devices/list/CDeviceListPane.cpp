@@ -828,8 +828,7 @@ bool CDeviceListPane::DeleteDeviceRow(int row) {
   WaitForWorkers(30000);
   if (!DeleteDeviceRecords(alias)) {
     // Nothing was removed: the device stays listed as the files still hold it.
-    ClientMessageBox(m_hWnd, CString(alias) + "\r\nThe device record could not be removed.",
-                     KeyText("#0157"), MB_OK | MB_ICONINFORMATION);
+    KeyMessageBox(m_hWnd, "#0431", "#0157", MB_OK | MB_ICONINFORMATION, CString(alias) + "\r\n");
     return false;
   }
   records_.RemoveDevice(alias);

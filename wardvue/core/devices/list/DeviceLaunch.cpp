@@ -70,8 +70,7 @@ void OpenDeviceWebPage(HWND owner, const char* address, int port) {
   }
   char text[200];
   std::snprintf(text, sizeof text, "%s:%d\r\n", address ? address : "", port);
-  ClientMessageBox(owner, CString(text) + "This address cannot be opened as a web page.",
-                   g_language.GetText("#0157") ? g_language.GetText("#0157") : "", MB_OK);
+  KeyMessageBox(owner, "#0430", "#0157", MB_OK, text);
 }
 
 bool StartRecordPlayer(HWND owner) { return StartProgram("QivPlayer.exe", false, owner); }
