@@ -93,8 +93,11 @@ std::string ChromeMissing(HWND frame, uint32_t background) {
   const int barWidth = bottom.right - bottom.left;
   std::ostringstream missing;
 
-  // Title bar: its close button stands out from the bar.
-  const uint32_t titleColour = CaptureScreen(Offset(title, 200, 2, 600, 18)).MeanOf(0, 0, 400, 16);
+  // Title bar: the program's title beside the logo and the close button stand out from the bar
+  // (its free middle).
+  const uint32_t titleColour =
+      CaptureScreen(Offset(title, titleWidth / 2, 2, titleWidth / 2 + 200, 18)).MeanOf(0, 0, 200, 16);
+  if (ShareUnlike(CaptureScreen(Offset(title, 22, 0, 222, 20)), titleColour) < 0.03) missing << "the title; ";
   const double closeDrawn = ShareUnlike(CaptureScreen(Offset(title, titleWidth - 44, 0, titleWidth - 13, 20)), titleColour);
   if (closeDrawn < 0.05) missing << "the title bar's close button; ";
 
@@ -143,8 +146,9 @@ class FrameOnScreen : public WardvueProgram {
   std::string Launches() const { return dir_.File("launches.txt"); }
 };
 
-// The panes' places: the title bar at the screen's top, the video view beside the 280-pixel
-// control column, the bottom bar below, each drawn where the screen shows it.
+// The panes' places: the title bar with the program's title at the screen's top, the video
+// view beside the 280-pixel control column, the bottom bar below, each drawn where the screen
+// shows it (on the test run's 1280 x 1024 screen, and on 1920 x 1080 by wardvue_frame_on_1920x1080).
 TEST_F(FrameOnScreen, TheOperatorSeesTheTitleBarTheBottomBarAndThePanes) {
   WriteSettingsRecord("");
   const uint32_t background = ViewBackgroundColour(dir_.File("Wardvue.exe"));

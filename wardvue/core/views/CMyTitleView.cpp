@@ -32,7 +32,10 @@ void CMyTitleView::InitUI() {
   const int w = client.Width();
   auto* title = new CButtonRect(0, 0, 21, 21, this, kTitle, kButtonColour);
   ReplaceButton(0, title);
-  title->DrawBkTips(IDB_TITLE_LOGO, MainWindowTitle(), 0, 1);
+  // The logo's 21 pixels hold no title, and its first paint is black on the bar's black band:
+  // the title stands beside the logo as the button's label, in the button's white.
+  title->DrawBkTips(IDB_TITLE_LOGO, nullptr, 0, 1);
+  title->SetWindowTextO(MainWindowTitle(), 0);
 
   struct Plain {
     UINT id;
