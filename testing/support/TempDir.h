@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -30,5 +31,8 @@ bool WaitUntil(const std::function<bool()>& condition,
 // Reads a whole file (binary); empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
+// The names (without folder) of the files, not folders, that match a pattern such as
+// "C:\\folder\\M*.jpg".
+std::vector<std::string> FilesMatching(const std::string& pattern);
 
 }  // namespace testing_support

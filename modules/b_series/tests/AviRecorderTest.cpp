@@ -48,17 +48,7 @@ class ScopedSeam {
   const char* name_;
 };
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
+std::vector<std::string> FilesIn(const std::string& folder) { return testing_support::FilesMatching(folder + "*"); }
 
 // Pictures and sound arrive on a clock the test moves; each picture has left the queue before the
 // next arrives, so every picture count is exact.

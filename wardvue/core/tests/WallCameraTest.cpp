@@ -1,10 +1,12 @@
 // The wall with the B-series module against the fake B-series camera: the live picture in its
-// cell, a motion alarm that snaps and logs once within its hold, the record button's file, and
-// a dropped video that reconnects.
+// cell, a motion alarm that snaps and logs once within its hold, the record button's file, the
+// picture rate the window shows, and a dropped video that reconnects.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "b_camera/FakeBCamera.h"
 #include "WallHost.h"
@@ -12,23 +14,14 @@
 #include "panelkit/records/CPublicSet.h"
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "settings/SystemSettings.h"
+#include "support/TempDir.h"
 #include "support/WindowCapture.h"
 #include "wall/alarms/CAlarmLogWriter.h"
 
 namespace wall_test {
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& pattern) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &found);
-  if (find == INVALID_HANDLE_VALUE) return names;
-  do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-  } while (FindNextFileA(find, &found));
-  FindClose(find);
-  return names;
-}
+using testing_support::FilesMatching;
 
 bool ShowsPicture(CVideoPane* pane) {
   const testing_support::Capture picture = testing_support::CaptureWindow(pane->SurfaceWindow());
@@ -82,8 +75,8 @@ TEST_F(WallCameraTest, AMotionAlarmUnderItsScheduleSnapsAndLogsOnceWithinTheHold
   // shows up while the module still writes it).
   const CString log = CAlarmLogWriter::LogPath();
   ASSERT_TRUE(host_.WaitFor([&] { return CPublicSet::GetDbCount("gate", log) == 1; }));
-  ASSERT_EQ(FilesIn(snaps + "A*_1.jpg").size(), 1u);
-  const std::string name = FilesIn(snaps + "A*_1.jpg")[0];
+  ASSERT_EQ(FilesMatching(snaps + "A*_1.jpg").size(), 1u);
+  const std::string name = FilesMatching(snaps + "A*_1.jpg")[0];
   const std::string picture = ReadText(snaps + name);
   ASSERT_GT(picture.size(), 100u);
   EXPECT_EQ(picture.substr(0, 2), "\xFF\xD8") << "a JPEG picture";
@@ -95,7 +88,7 @@ TEST_F(WallCameraTest, AMotionAlarmUnderItsScheduleSnapsAndLogsOnceWithinTheHold
   camera_.SendAlarm(1);
   Sleep(7000);
   testing_support::PumpPending();
-  EXPECT_EQ(FilesIn(snaps + "A*.jpg").size(), 1u);
+  EXPECT_EQ(FilesMatching(snaps + "A*.jpg").size(), 1u);
   EXPECT_EQ(CPublicSet::GetDbCount("gate", log), 1);
 }
 
@@ -113,11 +106,45 @@ TEST_F(WallCameraTest, TheRecordButtonWritesAFileAndShowsTheRecordingIcon) {
   EXPECT_EQ(pane_->IsRecording(), 0);
   const std::string folder = host_.Folder() + "\\Record\\gate\\";
   std::vector<std::string> files;
-  ASSERT_TRUE(host_.WaitFor([&] { return (files = FilesIn(folder + "M*.avi")).size() == 1; })) << folder;
+  ASSERT_TRUE(host_.WaitFor([&] { return (files = FilesMatching(folder + "M*.avi")).size() == 1; })) << folder;
   const std::string avi = ReadText(folder + files[0]);
   ASSERT_GT(avi.size(), 1000u);
   EXPECT_EQ(avi.substr(0, 4), "RIFF");
   EXPECT_EQ(avi.substr(8, 4), "AVI ");
+}
+
+// The rate the window shows: the module's own pictures per second, not that again divided by
+// the status thread's two seconds. One reading is the last gap between two pictures, so a busy
+// machine moves it about: three readings in a row near the camera's rate settle it.
+TEST_F(WallCameraTest, TheWindowShowsThePictureRateTheModuleMeasured) {
+  struct Case {
+    int rate;
+    double low, high;
+  } const cases[] = {{10, 7.0, 15.0}, {25, 17.0, 42.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    camera_.SetFrameRate(c.rate);
+    std::vector<double> readings;
+    DWORD lastReading = 0;
+    const bool settled = host_.WaitFor(
+        [&] {
+          if (lastReading && GetTickCount() - lastReading < 2100) return false;
+          double shown = -1;
+          if (std::sscanf(pane_->GetStatusText(), "FR: %lfFPS", &shown) != 1) return false;
+          lastReading = GetTickCount();
+          readings.push_back(shown);
+          const size_t n = readings.size();
+          if (n < 3) return false;
+          for (size_t i = n - 3; i < n; ++i) {
+            if (readings[i] < c.low || readings[i] > c.high) return false;
+          }
+          return true;
+        },
+        120000);
+    std::string seen;
+    for (double r : readings) seen += " " + std::to_string(r);
+    EXPECT_TRUE(settled) << "readings:" << seen;
+  }
 }
 
 TEST_F(WallCameraTest, ADroppedVideoShowsReconnectingAndThenPlaysAgain) {

@@ -72,6 +72,10 @@ CString WithLineBreaks(const char* text) {
   return result;
 }
 
+// The B and L modules measure the rate themselves: pictures per second from the last gap
+// between two pictures.
+bool ModuleGivesPicturesPerSecond(char letter) { return letter == 'B' || letter == 'L'; }
+
 struct DropStart {
   CWardappView* view;
   CVideoPane* pane;
@@ -627,7 +631,10 @@ void CWardappView::RefreshRates(StatusRound& round) {
     const char letter = pane->m_seriesLetter;
     if (letter == 'H') {
       text.Format(m_rateFormatH, a, b);
+    } else if (ModuleGivesPicturesPerSecond(letter)) {
+      text.Format(m_rateFormat, static_cast<double>(a));
     } else if (letter != 'M') {
+      // Other modules count the pictures since the last call: a count per this window's turn.
       const double seconds = lastTicks[i] ? (now - lastTicks[i]) / 1000.0 : 0.0;
       text.Format(m_rateFormat, seconds > 0 ? a / seconds : 0.0);
     }
