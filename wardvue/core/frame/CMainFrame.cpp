@@ -283,6 +283,10 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
     CWnd* window = CWnd::FromHandlePermanent(pane->GetPaneWindow());
     if (window && window != this && window->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   }
+  // The wall's keys (F2, F4) act on its windows wherever the keyboard is, not only while the
+  // video view is the active one.
+  CView* view = VideoView();
+  if (view && view != GetActiveView() && view->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   return CAutoHideFrame::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
@@ -290,6 +294,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_MOUSEMOVE || msg->message == WM_KEYDOWN) CheckAutoLock();
   // Any key leaves full screen.
   if (msg->message == WM_KEYDOWN && m_fullScreen) ToggleFullScreen();
+  // While the station is locked the frame's keys do nothing.
+  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && IsLocked()) return FALSE;
   return CAutoHideFrame::PreTranslateMessage(msg);
 }
 

@@ -21,6 +21,7 @@
 #include "mfc/app/CCmdUI.h"
 #include "mfc/controls/CListCtrl.h"
 #include "mfc/core/TextEdge.h"
+#include "mfc/docview/CFrameWnd.h"
 #include "mfc/gdi/CDC.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/SystemSettings.h"
@@ -127,6 +128,12 @@ BOOL CDeviceListPane::PreTranslateMessage(MSG* msg) {
       if (Wall()) Wall()->EndDrag();
     }
     return TRUE;
+  }
+  // The dialog keys would swallow every key typed into the list, so the frame sees the keys
+  // first: its accelerators (F2, F4) work while the list has the keyboard.
+  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
+    CFrameWnd* frame = GetParentFrame();
+    if (frame && frame->PreTranslateMessage(msg)) return TRUE;
   }
   return CNewDialog::PreTranslateMessage(msg);
 }

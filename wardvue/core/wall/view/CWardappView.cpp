@@ -55,6 +55,9 @@ BEGIN_MESSAGE_MAP(CWardappView, CView)
   ON_MESSAGE(UM_ACQUIRE_PANE, &CWardappView::OnAcquirePane)
   ON_MESSAGE(UM_DROP_STARTED, &CWardappView::OnDropStarted)
   ON_MESSAGE(UM_ALARM_SNAPSHOTS, &CWardappView::OnAlarmSnapshots)
+  // The frame's F2 and F4 come as commands routed through the frame.
+  ON_COMMAND(ID_PANE_SNAPSHOT, &CWardappView::OnSnapshotCommand)
+  ON_COMMAND(ID_PANE_RECORD, &CWardappView::OnRecordCommand)
 END_MESSAGE_MAP()
 
 namespace {
@@ -163,6 +166,10 @@ void CWardappView::SelectFromClick(int index) {
   CVideoPane* pane = m_wall.GetPane(index);
   const int previous = m_wall.SelectPaneAndRepaint(index);
   if (previous != index) SendToPtzPane(UM_SELECT_PANE, static_cast<WPARAM>(index), PointerParam(pane));
+  // The list's row follows, so its commands (modify, web page, delete) act on this device.
+  _stDEVINFO device;
+  IDeviceListPaneLink* list = DeviceListPaneLink();
+  if (list && pane && pane->CopyDevice(device)) list->SelectDevice(device.alias);
 }
 
 void CWardappView::OnLButtonDown(UINT flags, CPoint point) {
@@ -378,6 +385,10 @@ BOOL CWardappView::OnCommand(WPARAM wParam, LPARAM lParam) {
       return CView::OnCommand(wParam, lParam);
   }
 }
+
+void CWardappView::OnSnapshotCommand() { RunMenuCommand(ID_PANE_SNAPSHOT); }
+
+void CWardappView::OnRecordCommand() { RunMenuCommand(ID_PANE_RECORD); }
 
 void CWardappView::RunMenuCommand(UINT command) {
   CVideoPane* pane = m_menuPane;

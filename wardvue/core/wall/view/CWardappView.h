@@ -107,6 +107,8 @@ class CWardappView : public CView, public IWallViewLink {
 
  private:
   void RunMenuCommand(UINT command);
+  void OnSnapshotCommand();
+  void OnRecordCommand();
   void ToggleRecordFromUser(CVideoPane* pane);
   void SnapshotFromUser(CVideoPane* pane);
   void ShowBox(const char* key, UINT icon, bool lineBreaks = false);
