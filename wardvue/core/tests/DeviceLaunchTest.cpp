@@ -110,4 +110,19 @@ TEST_F(LaunchTest, RecordPlayerGetsTheQuotedRecordFolder) {
   EXPECT_EQ(RecordPlayerFolder().Str(), dir_.Path() + "Record\\");
 }
 
+// A player that is there but cannot start (here another program holds its file without
+// sharing) is reported as a missing one is, not passed over in silence.
+TEST_F(LaunchTest, ARecordPlayerThatCannotStartIsReported) {
+  const std::string program = dir_.File("QivPlayer.exe");
+  ASSERT_TRUE(CopyFileW(AfxWide((testing_support::ThisProgramFolder() + "RecordPlayerStub.exe").c_str()).c_str(),
+                        AfxWide(program.c_str()).c_str(), FALSE));
+  const HANDLE held = CreateFileA(program.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const bool started = StartRecordPlayer(nullptr);
+  CloseHandle(held);
+  EXPECT_FALSE(started);
+  EXPECT_NE(Boxes().find(g_language.GetText("#0318") ? g_language.GetText("#0318") : "#0318"), std::string::npos)
+      << Boxes();
+}
+
 }  // namespace

@@ -33,11 +33,10 @@ bool StartProgram(const char* fileName, bool skipWhenOpen, HWND owner) {
     CloseHandle(process.hProcess);
     return true;
   }
-  const DWORD error = GetLastError();
-  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-    const char* text = g_language.GetText("#0318");
-    const char* caption = g_language.GetText("#0157");
-    ClientMessageBox(owner, text ? text : "#0318", caption ? caption : "", MB_OK | MB_ICONINFORMATION);
-  }
+  // Whatever kept the player from starting (missing, damaged, held by another program), the
+  // operator hears of it rather than clicking on with nothing happening.
+  const char* text = g_language.GetText("#0318");
+  const char* caption = g_language.GetText("#0157");
+  ClientMessageBox(owner, text ? text : "#0318", caption ? caption : "", MB_OK | MB_ICONINFORMATION);
   return false;
 }

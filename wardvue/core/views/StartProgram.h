@@ -14,6 +14,6 @@ CString RecordPlayerCommandLine(const CString& program, const CString& recordFol
 
 // Starts "<program folder><file>" with the record folder as its command line. With
 // skipWhenOpen, nothing happens while a top-level window titled exactly the file name up to its
-// first '.' is open. A missing program is reported ("#0318") to owner; other failures show
-// nothing. True when the program started.
+// first '.' is open. A start that fails (a missing program or any other cause) is reported
+// ("#0318") to owner. True when the program started.
 bool StartProgram(const char* fileName, bool skipWhenOpen = true, HWND owner = nullptr);
