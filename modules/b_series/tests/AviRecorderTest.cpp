@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AviFacts.h"
+#include "DiskSpace.h"
 #include "SnapshotFile.h"
 #include "support/ProcessMemory.h"
 #include "support/TempDir.h"
@@ -276,6 +277,16 @@ TEST_F(AviRecorderTest, TooLittleFreeSpaceRefusesTheStartAndEndsARunningRecordin
   const AviFacts facts = ReadAviFacts(path);
   EXPECT_TRUE(facts.ok) << "the file is closed properly";
   EXPECT_EQ(facts.videoChunks, 3u);
+}
+
+TEST_F(AviRecorderTest, FreeSpaceThatCannotBeMeasuredNeverRefusesARecording) {
+  ScopedSeam limit("WARDVUE_SEAM_RECORD_MIN_FREE_MIB", "999999999999");
+  EXPECT_FALSE(bseries::RecordSpaceAvailable(dir_.File("measured.avi"))) << "a measured disk still counts";
+  const std::string unknown[] = {
+      dir_.Path() + std::string(MAX_PATH, 'd') + "\\long.avi",  // too long to resolve
+      "\\\\?\\Volume{00000000-0000-0000-0000-000000000000}\\Record\\gone.avi",  // no such volume
+  };
+  for (const std::string& path : unknown) EXPECT_TRUE(bseries::RecordSpaceAvailable(path)) << path;
 }
 
 TEST_F(AviRecorderTest, NoPictureWithinTwoSecondsRefusesTheStart) {

@@ -7,8 +7,8 @@ namespace camshared {
 constexpr unsigned long long kRecordMinFreeMiB = 500;
 
 // True when the disk holding the file's folder has more free space (as much as this caller may
-// use) than the recorder's limit, which the free-space seam may change. False when it cannot be
-// measured.
+// use) than the recorder's limit, which the free-space seam may change. Also true when the free
+// space cannot be measured: unknown space never stops a recording.
 bool RecordSpaceAvailable(const std::string& filePath);
 
 }  // namespace camshared
