@@ -79,10 +79,23 @@ TEST(CSeriesNetworkSetting, TheRequestCarriesTheRecordAndIsShownWithoutItsPasswo
   NetworkConfig lineBreak = SampleNetwork();
   std::strcpy(lineBreak.gateway, "1.1.1.1\r\nIP:6.6.6.6");
   EXPECT_FALSE(BuildNetworkSetRequest(lineBreak, sizeof lineBreak, &request));
-  NetworkConfig unterminated = SampleNetwork();
-  std::memset(unterminated.mask, '7', sizeof unterminated.mask);
-  EXPECT_FALSE(BuildNetworkSetRequest(unterminated, sizeof unterminated, &request));
+  NetworkConfig fullAndBroken = SampleNetwork();
+  std::memset(fullAndBroken.account, 'a', sizeof fullAndBroken.account);
+  fullAndBroken.account[5] = '\n';
+  EXPECT_FALSE(BuildNetworkSetRequest(fullAndBroken, sizeof fullAndBroken, &request));
   EXPECT_FALSE(BuildNetworkSetRequest(SampleNetwork(), 100, &request));
+}
+
+TEST(CSeriesNetworkSetting, FieldsThatFillTheirWidthAreReadWithinIt) {
+  NetworkConfig full = SampleNetwork();
+  std::memset(full.deviceId, 'D', sizeof full.deviceId);
+  std::memset(full.account, 'a', sizeof full.account);
+  std::memset(full.password, 'p', sizeof full.password);
+  std::string request;
+  ASSERT_TRUE(BuildNetworkSetRequest(full, sizeof full, &request));
+  EXPECT_NE(request.find("\r\nDevId:" + std::string(30, 'D') + "\r\nIPMethod:"), std::string::npos);
+  EXPECT_NE(request.find("\r\nusr:" + std::string(13, 'a') + "\r\npwd:" + std::string(13, 'p') + "\r\n"),
+            std::string::npos);
 }
 
 TEST(CSeriesWifiRouters, EachRouterFillsOneEntryAndTheListStopsAtTheBuffersEnd) {

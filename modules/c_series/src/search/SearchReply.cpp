@@ -26,11 +26,10 @@ bool Present(const std::string& text, const std::string& key) { return text.find
 
 int Decimal(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
 
-// A text field of the record: it must end within its width and stay on one line.
+// A text field of the record, read within its width: a value that fills the whole field has no
+// room for its terminating zero and is still whole. It must stay on one line.
 bool ReadField(const char* field, size_t width, std::string* out) {
-  const size_t length = strnlen(field, width);
-  if (length == width) return false;
-  out->assign(field, length);
+  out->assign(field, strnlen(field, width));
   return out->find_first_of("\r\n") == std::string::npos;
 }
 

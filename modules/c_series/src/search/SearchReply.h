@@ -27,8 +27,9 @@ struct SearchReply {
 
 SearchReply ParseSearchReply(const std::string& datagram);
 
-// The network-setting request for a record; false when a field does not end within its width or
-// holds a line break, or the request would outgrow a datagram.
+// The network-setting request for a record, each field read within its width (a full field needs
+// no terminating zero); false when a field holds a line break, the record is cut short or the
+// request would outgrow a datagram.
 bool BuildNetworkSetRequest(const NetworkConfig& record, size_t recordSize, std::string* request);
 
 // The request as it may be shown: the password line's value left out.
