@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AviReader.h"
+#include "LastJpegFrame.h"
 #include "ModuleFixture.h"
 #include "SessionList.h"
 #include "b_camera/FramePainter.h"
@@ -114,6 +115,31 @@ TEST_F(CSeriesModule, HandlesAndCallbacksAreChecked) {
   int state = -1;
   EXPECT_EQ(other.GetState(handle, 1, &state), 1);
   EXPECT_EQ(state, 1);
+}
+
+TEST(CSeriesSnapshot, OnlyAJpegFrameIsWrittenAndOtherKindsLeaveTheLastOne) {
+  testing_support::TempDir folder;
+  const std::string h264("\0\0\0\1\x67\x42\x00\x1e\x95\xa8", 10);
+  const std::string jpeg = fakes::PaintFrame(fakes::PlainStyle(0x102030));
+  auto offer = [](cseries::LastJpegFrame& last, const std::string& frame) {
+    last.Offer(reinterpret_cast<const uint8_t*>(frame.data()), frame.size());
+  };
+  cseries::LastJpegFrame last;
+  const std::string path = folder.File("shot.jpg");
+  offer(last, h264);
+  EXPECT_FALSE(last.Save(path.c_str())) << "no JPEG frame yet";
+  EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  offer(last, jpeg);
+  offer(last, h264);
+  ASSERT_TRUE(last.Save(path.c_str()));
+  EXPECT_EQ(testing_support::ReadFileBytes(path), jpeg) << "the last JPEG frame, not the H.264 one after it";
+
+  std::string huge = jpeg;
+  huge.resize(cseries::LastJpegFrame::kMostBytes + 1);
+  offer(last, huge);
+  const std::string after = folder.File("after.jpg");
+  EXPECT_FALSE(last.Save(after.c_str())) << "a newer picture too large to keep forgets the older one";
 }
 
 TEST_F(CSeriesModule, SnapshotsAreTheLastFrameAsReceivedAndTheRateIsTwiceTheFrameRate) {

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "RtspCameraModule.h"
-#include "SnapshotFile.h"
 #include "DeviceBrand.h"
 
 namespace cseries {
@@ -78,10 +77,7 @@ int CRtspCameraSession::StartLive() {
     display_->Reset();
   }
   lastFrameLength_ = 0;
-  {
-    std::lock_guard<std::mutex> hold(snapshotMutex_);
-    snapshotLength_ = 0;
-  }
+  snapshot_.Forget();
   frameCounter_ = 0;
   recording_ = false;
   ValidateRect(window, nullptr);
@@ -121,12 +117,11 @@ void CRtspCameraSession::OnStatusThunk(int, int value, void* user) {
 
 void CRtspCameraSession::OnFrame(const uint8_t* data, int length) {
   if (!data || length <= 0) {
-    std::lock_guard<std::mutex> hold(snapshotMutex_);
-    snapshotLength_ = 0;
+    snapshot_.Forget();
     return;
   }
   const size_t size = static_cast<size_t>(length);
-  CopySnapshot(data, size);
+  snapshot_.Offer(data, size);
   ++frameCounter_;
   if (size < kSnapshotBytes) {
     std::shared_ptr<CRtspJpgVideo> display;
@@ -136,29 +131,17 @@ void CRtspCameraSession::OnFrame(const uint8_t* data, int length) {
       display = display_;
       recorder = recorder_;
     }
-    if (display) display->Draw(data, size, recorder.get());
+    // A frame that cannot be measured or recorded (no memory for its copy) is one frame lost;
+    // the camera's delivery thread goes on with the next.
+    try {
+      if (display) display->Draw(data, size, recorder.get());
+    } catch (...) {
+    }
   }
   lastFrameLength_ = size;
 }
 
-void CRtspCameraSession::CopySnapshot(const uint8_t* data, size_t length) {
-  std::lock_guard<std::mutex> hold(snapshotMutex_);
-  if (length > kSnapshotBytes) {
-    snapshotLength_ = 0;
-    return;
-  }
-  if (snapshot_.empty()) snapshot_.resize(kSnapshotBytes);
-  std::memcpy(snapshot_.data(), data, length);
-  snapshotLength_ = length;
-  GetLocalTime(&snapshotTime_);
-}
-
-bool CRtspCameraSession::SaveSnapshot(const char* path) {
-  if (!path) return false;
-  std::lock_guard<std::mutex> hold(snapshotMutex_);
-  if (snapshotLength_ == 0) return false;
-  return camshared::WriteSnapshotFile(path, snapshot_.data(), snapshotLength_);
-}
+bool CRtspCameraSession::SaveSnapshot(const char* path) { return snapshot_.Save(path); }
 
 void CRtspCameraSession::OnChannelStatus(int value) {
   switch (value) {

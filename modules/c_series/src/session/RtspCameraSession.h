@@ -12,6 +12,7 @@
 #include "CameraLogin.h"
 #include "DeviceModule.h"
 #include "PlaySet.h"
+#include "LastJpegFrame.h"
 #include "RtspJpgVideo.h"
 
 namespace cseries {
@@ -23,7 +24,7 @@ class CRtspCameraModule;
 // last frame for snapshots, the frame measurement and the recorder.
 class CRtspCameraSession : public camshared::RecorderHost {
  public:
-  static constexpr size_t kSnapshotBytes = 1048576;
+  static constexpr size_t kSnapshotBytes = LastJpegFrame::kMostBytes;
 
   CRtspCameraSession(CameraLogin login, const camshared::RecordingRateSettings& rates,
                      const CameraFactory& cameras = TolvakitCameras());
@@ -51,7 +52,7 @@ class CRtspCameraSession : public camshared::RecorderHost {
   int StartRecord(const char* path, int seconds);
   int StopRecord();
   bool Recording() const { return recording_; }
-  // Writes the last frame as received; false before any frame or when the file fails.
+  // Writes the last JPEG frame as received; false before any or when the file fails.
   bool SaveSnapshot(const char* path);
   int PlayRate() const;
 
@@ -71,7 +72,6 @@ class CRtspCameraSession : public camshared::RecorderHost {
   static void OnStatusThunk(int reserved, int value, void* user);
   void OnFrame(const uint8_t* data, int length);
   void OnChannelStatus(int value);
-  void CopySnapshot(const uint8_t* data, size_t length);
   std::shared_ptr<camshared::CAviRecorder> Recorder();
 
   CameraLogin login_;
@@ -89,10 +89,7 @@ class CRtspCameraSession : public camshared::RecorderHost {
   std::shared_ptr<CRtspJpgVideo> display_;
   std::shared_ptr<camshared::CAviRecorder> recorder_;
 
-  std::mutex snapshotMutex_;
-  std::vector<uint8_t> snapshot_;
-  size_t snapshotLength_ = 0;
-  SYSTEMTIME snapshotTime_{};
+  LastJpegFrame snapshot_;
 
   std::atomic<uint32_t> frameCounter_{0};
   std::atomic<size_t> lastFrameLength_{0};
