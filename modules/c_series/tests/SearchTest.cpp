@@ -2,7 +2,9 @@
 // through the search-destination seam, or (netns) as a real broadcast.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <mutex>
 
 #include "ModuleFixture.h"
@@ -106,5 +108,37 @@ void RunSearch(const char* bindAddress, bool throughSeam) {
 }
 
 TEST(CSeriesSearch, RepliesReachTheCallbackAndTheNetworkSettingIsAnswered) { RunSearch("127.0.0.1", true); }
+
+// A client whose callback throws: the search thread survives it and sends that client nothing
+// more until its callback is registered again.
+TEST(CSeriesSearch, ACallbackThatThrowsIsUnregisteredUntilSetAgain) {
+  fakes::CSearchResponder camera("127.0.0.1", 9002);
+  ASSERT_TRUE(camera.Ok());
+  SetEnvironmentVariableA("WARDVUE_SEAM_SEARCH_DESTINATION", camera.Destination().c_str());
+  camera.AddReply("DevName:Porch\r\nDevId:C-77\r\nPort:81\r\n");
+  camera.AddReply("DevName:Yard\r\nDevId:C-78\r\nPort:82\r\n");
+
+  static std::atomic<int> throwingCalls{0};
+  struct Throwing {
+    static void __stdcall OnSearch(char, void*, void*) {
+      ++throwingCalls;
+      throw std::runtime_error("client callback failed");
+    }
+  };
+  CRtspCameraModule module;
+  ASSERT_EQ(module.SetSearchCallBack(&Throwing::OnSearch, nullptr), 1);
+  ASSERT_EQ(module.SearchDevice(), 1);
+  ASSERT_TRUE(Eventually([&] { return throwingCalls.load() >= 1; }));
+  // Unregistered: a search has nobody to tell, and the other reply of the first one never came.
+  ASSERT_TRUE(Eventually([&] { return module.SearchDevice() == 0; }));
+  EXPECT_EQ(throwingCalls.load(), 1);
+
+  SearchLog log;
+  ASSERT_EQ(module.SetSearchCallBack(&SearchLog::OnSearch, &log), 1);
+  ASSERT_EQ(module.SearchDevice(), 1);
+  ASSERT_TRUE(Eventually([&] { return log.All().size() == 2; }));
+  EXPECT_EQ(throwingCalls.load(), 1);
+  SetEnvironmentVariableA("WARDVUE_SEAM_SEARCH_DESTINATION", nullptr);
+}
 
 }  // namespace

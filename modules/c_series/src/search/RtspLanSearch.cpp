@@ -131,7 +131,20 @@ void CRtspLanSearch::Deliver(const char* datagram, int length) {
   block.items[DeviceSearchBlock::kGateway] = &reply.gateway[0];
   block.items[DeviceSearchBlock::kDns] = &reply.dns[0];
   block.items[DeviceSearchBlock::kFlag] = &flag;
-  trampoline(module, block);
+  // A client callback that throws stops receiving results (until it is registered again)
+  // rather than ending the process on this thread.
+  try {
+    trampoline(module, block);
+  } catch (...) {
+    Unregister(trampoline, module);
+  }
+}
+
+void CRtspLanSearch::Unregister(ResultTrampoline trampoline, void* module) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  if (trampoline_ != trampoline || module_ != module) return;  // registered again meanwhile
+  trampoline_ = nullptr;
+  module_ = nullptr;
 }
 
 int CRtspLanSearch::SendNetworkSet(const NetworkConfig& record, size_t recordSize) {

@@ -43,6 +43,8 @@ class CRtspLanSearch {
   static DWORD WINAPI ReceiveMain(void* job);
   void Receive(SOCKET socket, uint64_t generation);
   void Deliver(const char* datagram, int length);
+  // Forgets the registration when it is still this one.
+  void Unregister(ResultTrampoline trampoline, void* module);
   // A UDP socket with broadcasting on, bound to the local search port; INVALID_SOCKET on failure.
   static SOCKET OpenSocket();
   // Closes the socket of the current generation (the caller holds mutex_).
