@@ -14,6 +14,10 @@ bool Is(const void* id, const char* tag) { return std::memcmp(id, tag, 4) == 0; 
 // More frames than any recording holds (a day at 60 per second): the index is broken.
 constexpr uint32_t kMostFrames = 24u * 3600u * 60u;
 
+// More header lists than any recording holds (one per stream, a stream number has two digits):
+// the file is made to stall its reader and is refused.
+constexpr size_t kMostHeaderLists = 128;
+
 }  // namespace
 
 std::unique_ptr<AviReader> AviReader::Open(const std::string& path) {
@@ -53,11 +57,11 @@ bool AviReader::ReadHeaders() {
   int streamNumber = 0;
 
   // Top-level chunks, then one level into "hdrl" and its "strl" lists.
+  // Each list is read once, in the order found.
   std::vector<std::pair<uint64_t, uint64_t>> ranges{{12, end}};
-  while (!ranges.empty()) {
-    uint64_t at = ranges.front().first;
-    const uint64_t rangeEnd = ranges.front().second;
-    ranges.erase(ranges.begin());
+  for (size_t next = 0; next < ranges.size(); ++next) {
+    uint64_t at = ranges[next].first;
+    const uint64_t rangeEnd = ranges[next].second;
     while (at + 8 <= rangeEnd) {
       char id[4];
       uint32_t size;
@@ -71,9 +75,8 @@ bool AviReader::ReadHeaders() {
         if (Is(type, "movi")) {
           moviData = data;  // index offsets count from the list's type field
           moviEnd = dataEnd;
-        } else if (Is(type, "hdrl")) {
-          ranges.push_back({data + 4, dataEnd});
-        } else if (Is(type, "strl")) {
+        } else if (Is(type, "hdrl") || Is(type, "strl")) {
+          if (ranges.size() > kMostHeaderLists) return false;
           ranges.push_back({data + 4, dataEnd});
         }
       } else if (Is(id, "strh") && size >= 32) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,4 +97,38 @@ TEST(AviReader, ABrokenIndexFallsBackToTheChunksAndBrokenFilesAreRefused) {
   ASSERT_TRUE(WriteFileBytes(dir.File("empty.avi"), ""));
   EXPECT_FALSE(AviReader::Open(dir.File("empty.avi")));
   EXPECT_FALSE(AviReader::Open(dir.File("missing.avi")));
+}
+
+TEST(AviReader, AHeaderFloodedWithStreamListsIsRefusedAndAFewExtraListsAreRead) {
+  TempDir dir;
+  const std::string whole = ReadFileBytes(WriteSample(dir, "whole.avi", false));
+  const size_t hdrl = whole.find("hdrl");
+  ASSERT_NE(hdrl, std::string::npos);
+  auto withEmptyLists = [&](uint32_t count) {
+    std::string file = whole;
+    const std::string empty("LIST\x04\0\0\0strl", 12);
+    std::string lists;
+    lists.reserve(empty.size() * count);
+    for (uint32_t i = 0; i < count; ++i) lists += empty;
+    file.insert(hdrl + 4, lists);
+    auto grow = [&](size_t sizeAt) {
+      uint32_t size;
+      std::memcpy(&size, &file[sizeAt], 4);
+      size += static_cast<uint32_t>(lists.size());
+      std::memcpy(&file[sizeAt], &size, 4);
+    };
+    grow(4);         // RIFF
+    grow(hdrl - 4);  // hdrl
+    return file;
+  };
+
+  ASSERT_TRUE(WriteFileBytes(dir.File("few.avi"), withEmptyLists(5)));
+  auto few = AviReader::Open(dir.File("few.avi"));
+  ASSERT_TRUE(few);
+  EXPECT_EQ(few->VideoFrames(), kFrames.size());
+  EXPECT_EQ(FrameText(*few, 2), kFrames[2]);
+
+  // Each list read once would still be 400,000 reads; the bound ends it after a few hundred.
+  ASSERT_TRUE(WriteFileBytes(dir.File("flood.avi"), withEmptyLists(400000)));
+  EXPECT_FALSE(AviReader::Open(dir.File("flood.avi")));
 }
