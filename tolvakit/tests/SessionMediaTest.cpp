@@ -73,6 +73,54 @@ int ChunksOf(const AviReading& avi, const std::string& id) {
   return n;
 }
 
+// Counts the frames the window hands on (every frame the camera sent, shown or not).
+class FrameCount : public tolvakit::IRtspProtocolSink {
+ public:
+  int WriteRtspData(const void*, int length) override { return length; }
+  int OnProtocolError() override { return 0; }
+  int OnRtspResponse(const char*, const char*) override { return 0; }
+  int OnRtspMessage(const char*) override { return 0; }
+  int OnVideoFrame(int, int, int, const unsigned char*, int, unsigned) override {
+    ++frames;
+    return 0;
+  }
+  int OnAudioFrame(int, const unsigned char*, int, unsigned) override { return 0; }
+  std::atomic<uint64_t> frames{0};
+};
+
+TEST_F(Session, AFloodingCameraIsDecodedForTheWindowAtTheCapButRecordedInFull) {
+  fakes::FrameStyle small;
+  small.width = 160;
+  small.height = 120;
+  fake_.SetFrameStyle(small);
+  fake_.SetFrameRate(2400);
+  FrameCount count;
+  thread_.Window().SetCameraSink(&count);
+  StartWorking();
+  ASSERT_TRUE(Eventually([&] { return count.frames >= 500; })) << "the camera floods";
+
+  const ULONGLONG start = GetTickCount64();
+  const uint64_t received0 = count.frames, dropped0 = thread_.Window().PicturesNotShown();
+  ASSERT_TRUE(Eventually([&] { return count.frames >= received0 + 2000; }));
+  const uint64_t received = count.frames - received0, dropped = thread_.Window().PicturesNotShown() - dropped0;
+  const uint64_t seconds = (GetTickCount64() - start + 999) / 1000;
+  EXPECT_GT(dropped, 0u);
+  EXPECT_LE(received - dropped, 60 * seconds + 30 + 60) << received << " pictures in " << seconds << " s";
+
+  // A recording at its own pace (every picture here) still gets each one.
+  tolvakit::RecordRequest request{0, nullptr};
+  const std::string path = folder_.File("flood.avi");
+  request.path = path.c_str();
+  const uint64_t before = count.frames;
+  ASSERT_EQ(thread_.Window().Call(tolvakit::kCallStartRecord, reinterpret_cast<LPARAM>(&request)), 0);
+  ASSERT_TRUE(Eventually([&] { return count.frames >= before + 300; }));
+  ASSERT_EQ(thread_.Window().Call(tolvakit::kCallStopRecord, 0), 0);
+  const uint64_t during = count.frames - before;
+  const AviReading avi = ReadAvi(testing_support::ReadFileBytes(path));
+  ASSERT_TRUE(avi.wellFormed) << avi.problem;
+  EXPECT_GE(static_cast<uint64_t>(ChunksOf(avi, "00db")) + 2, during) << "of " << during << " pictures";
+}
+
 TEST_F(Session, RecordsMjpgPicturesWithoutSoundWhenNoMpeg4CompressorIsInstalled) {
   StartWorking();
   const std::string file = Record(folder_.File("mjpg.avi"), 10);

@@ -175,7 +175,8 @@ VX_API int __stdcall VX_SDK_GetVolume(VX_HANDLE handle, unsigned what, int* volu
 VX_API int __stdcall VX_SDK_SetMute(VX_HANDLE handle, unsigned what, unsigned mute) VX_EXPORT_NAME("VX_SDK_SetMute");
 VX_API int __stdcall VX_SDK_GetMute(VX_HANDLE handle, unsigned what, unsigned* mute) VX_EXPORT_NAME("VX_SDK_GetMute");
 // what 0: 0 offline, 1 connected, 2 live, 3 reconnecting; 1: 1 not recording, 0 recording;
-// 2: 1 talk open, 0 not; 3: pictures received since the last RealPlay.
+// 2: 1 talk open, 0 not; 3: pictures received since the last RealPlay; 4: pictures not shown
+// since the login because they came faster than a window can show them.
 VX_API int __stdcall VX_SDK_GetState(VX_HANDLE handle, unsigned what, int* state) VX_EXPORT_NAME("VX_SDK_GetState");
 // Pictures per second and kilobits per second since the previous call (at least a second ago).
 VX_API int __stdcall VX_SDK_GetPlayRate(VX_HANDLE handle, int* framesPerSecond, int* kilobitsPerSecond)

@@ -107,7 +107,12 @@ void DeviceSession::Drop() {
   if (dropped) dropped->Shutdown();
   FailAllPending();
   state_ = kReconnecting;
-  nextAttempt_ = GetTickCount64();  // the first attempt follows the drop at once
+  // The first attempt follows a drop at once, but never sooner than the reconnect interval after
+  // the last attempt: a device that takes the login and breaks the link at once is not
+  // hammered with connections.
+  const ULONGLONG now = GetTickCount64();
+  const ULONGLONG paced = lastAttempt_ ? lastAttempt_ + reconnectMs_ : now;
+  nextAttempt_ = paced > now ? paced : now;
 }
 
 void DeviceSession::TryReconnect() {
@@ -117,6 +122,7 @@ void DeviceSession::TryReconnect() {
     WaitForSingleObject(wake_, static_cast<DWORD>(wait < 200 ? wait : 200));
     return;
   }
+  lastAttempt_ = now;
   FireEvent(VX_EVENT_RECONNECTING);
   int status = 0;
   std::shared_ptr<DeviceConnection> fresh = DeviceConnection::Open(*target_, connectTimeMs_, &stop_, &status);
@@ -183,7 +189,9 @@ void DeviceSession::OnFrame(const std::string& payload) {
 
   ReportRecordingOutcome(recorder_.Add(jpeg, length));
 
-  if (!decodePaused_) {
+  // Every picture reached the caller's data callback and the recorder above; only the window
+  // is kept to what it can show.
+  if (!decodePaused_ && showCap_.Admit(GetTickCount64())) {
     output_.Show(jpeg, length, prefix.number, [this](HDC dc, HWND window, const VX_DecodedFrame& frame) {
       const auto dec = dec_.Get();
       if (dec.function) dec.function(dec.channel, &frame, dec.user);
@@ -370,6 +378,7 @@ int DeviceSession::GetState(unsigned what, int* state) const {
     case 1: *state = recorder_.Recording() ? 0 : 1; return VX_OK;
     case 2: *state = talking_ ? 1 : 0; return VX_OK;
     case 3: *state = static_cast<int>(picturesSinceStart_); return VX_OK;
+    case 4: *state = static_cast<int>(showCap_.Dropped()); return VX_OK;
     default: return VX_ERR_NOT_SUPPORTED;
   }
 }

@@ -14,6 +14,7 @@
 #include "DeviceConnection.h"
 #include "LiveRecorder.h"
 #include "thread/OwnThread.h"
+#include "timing/PictureShowCap.h"
 #include "PictureOutput.h"
 #include "VxObject.h"
 
@@ -106,6 +107,8 @@ class DeviceSession : public VxObject, public std::enable_shared_from_this<Devic
   // Only the link thread reads these two.
   ULONGLONG lastReceive_ = 0;
   ULONGLONG nextAttempt_ = 0;
+  // When the last reconnection attempt began (0: none yet); the link thread's alone.
+  ULONGLONG lastAttempt_ = 0;
 
   mutable std::mutex liveMutex_;
   bool live_ = false;
@@ -113,6 +116,8 @@ class DeviceSession : public VxObject, public std::enable_shared_from_this<Devic
   VX_PlayMode mode_{};
   std::atomic<bool> decodePaused_{false};
   std::atomic<uint32_t> picturesSinceStart_{0};
+  // Pictures beyond what the window can show are dropped before decoding (link thread only).
+  wvtiming::PictureShowCap showCap_;
   PictureOutput output_;
   mutable std::mutex lastPictureMutex_;
   std::string lastPicture_;

@@ -194,6 +194,55 @@ TEST_F(VxSdkDevice, ADroppedOrRefusingDeviceIsReachedAgainAtTheReconnectPace) {
   ASSERT_TRUE(log_.WaitForCount(VX_EVENT_PICTURES, 3));
 }
 
+TEST_F(VxSdkDevice, ADeviceThatBreaksTheLinkRightAfterLoginIsReconnectedAtThePaceOnly) {
+  const VX_HANDLE handle = LogIn();
+  ASSERT_NE(handle, 0u);
+  constexpr unsigned kIntervalMs = 600;
+  ASSERT_EQ(VX_SDK_SetReconnect(handle, kIntervalMs), VX_OK);
+  device_.SetBreakingAfterLogin(true);
+  const int before = device_.Logins();
+  const ULONGLONG start = GetTickCount64();
+  device_.DropConnections();
+  // Four logins: the first at once, each later one at least the interval after the one before.
+  ASSERT_TRUE(WaitUntil([&] { return device_.Logins() >= before + 4; }, std::chrono::milliseconds(30000)));
+  EXPECT_GE(GetTickCount64() - start, 3u * kIntervalMs - 50);
+  device_.SetBreakingAfterLogin(false);
+  ASSERT_TRUE(WaitUntil([&] { return VX_SDK_PTZControl(handle, 0x3001, 1) == VX_OK; },
+                        std::chrono::milliseconds(20000)));
+}
+
+TEST_F(VxSdkDevice, AFloodingDeviceIsShownAtTheCapWhileAHealthyOneLosesNothing) {
+  fakes::FakeHDevice flooding;
+  ASSERT_TRUE(flooding.Listening());
+  flooding.SetFrameRate(3400);
+  TestWindow healthyWindow(160, 120), floodWindow(160, 120);
+  const VX_HANDLE healthy = StartLive(healthyWindow.Handle());
+  const VX_HANDLE flood = VX_SDK_Login("127.0.0.1", "admin", "secret", flooding.Port(), nullptr);
+  ASSERT_NE(flood, 0u);
+  const VX_PlayMode mode{3, 1, 0, 7};
+  ASSERT_EQ(VX_SDK_RealPlay(flood, floodWindow.Handle(), &mode), VX_OK);
+  auto state = [](VX_HANDLE handle, unsigned what) {
+    int value = -1;
+    EXPECT_EQ(VX_SDK_GetState(handle, what, &value), VX_OK);
+    return value;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return state(flood, 3) >= 1000; }, std::chrono::milliseconds(30000)))
+      << "the device floods";
+  const ULONGLONG start = GetTickCount64();
+  const int floodReceived = state(flood, 3), floodDropped = state(flood, 4), healthyReceived = state(healthy, 3);
+  ASSERT_TRUE(WaitUntil([&] { return state(flood, 3) >= floodReceived + 3000; }, std::chrono::milliseconds(30000)));
+  const int received = state(flood, 3) - floodReceived, dropped = state(flood, 4) - floodDropped;
+  const ULONGLONG seconds = (GetTickCount64() - start + 999) / 1000;
+  EXPECT_GT(dropped, 0);
+  EXPECT_LE(received - dropped, static_cast<int>(60 * seconds + 30 + 60)) << received << " received in " << seconds << " s";
+  // The healthy device beside it is shown in full, and its pictures keep coming.
+  EXPECT_EQ(state(healthy, 4), 0);
+  EXPECT_GT(state(healthy, 3), healthyReceived);
+  EXPECT_EQ(VX_SDK_StopRealPlay(flood), VX_OK);
+  EXPECT_EQ(VX_SDK_Logout(flood), VX_OK);
+  EXPECT_EQ(VX_SDK_StopRealPlay(healthy), VX_OK);
+}
+
 TEST_F(VxSdkDevice, RequestsReachTheDeviceAndSettingsComeBack) {
   const VX_HANDLE handle = LogIn();
   ASSERT_NE(handle, 0u);

@@ -13,6 +13,7 @@ namespace fakes {
 
 namespace {
 constexpr DWORD kSliceMs = 20;
+constexpr int kMostFramesPerPass = 64;
 constexpr size_t kLongestHttpRequest = 16384;
 constexpr uint32_t kIdentity = 0x1000;
 constexpr char kCgiPath[] = "//cgi-bin//hi3510//param.cgi?cmd=getioattr";
@@ -100,6 +101,7 @@ void FakeHDevice::DropConnections() {
 
 void FakeHDevice::SetRefusing(bool refusing) { refusing_ = refusing; }
 void FakeHDevice::SetSilent(bool silent) { silent_ = silent; }
+void FakeHDevice::SetBreakingAfterLogin(bool breaking) { breakingAfterLogin_ = breaking; }
 
 std::vector<FakeHDevice::Command> FakeHDevice::Commands() const {
   std::lock_guard<std::mutex> hold(mutex_);
@@ -213,10 +215,14 @@ void FakeHDevice::ServeDevice(const ConnectionPtr& connection, int id, std::stri
       const std::string reply = Answer(connection, id, header, payload, challenge);
       if (!reply.empty() && !Send(connection, reply)) return;
       if (header.type == vxwire::kLogin && !connection->loggedIn) return;  // a refused login ends the talk
+      if (header.type == vxwire::kLogin && breakingAfterLogin_) return;
     }
     if (taken < 0) return;
 
-    if (connection->live && !silent_ && Clock::now() >= nextFrame) {
+    // Every picture that is due goes out (a flooding rate sends many per pass), a few dozen at
+    // most before the requests are read again.
+    for (int burst = 0; burst < kMostFramesPerPass && connection->live && !silent_ && Clock::now() >= nextFrame;
+         ++burst) {
       uint32_t number;
       const std::string picture = NextFrame(&number);
       const auto time = static_cast<uint32_t>(
@@ -231,10 +237,15 @@ void FakeHDevice::ServeDevice(const ConnectionPtr& connection, int id, std::stri
         std::lock_guard<std::mutex> hold(mutex_);
         rate = framesPerSecond_;
       }
-      nextFrame += std::chrono::milliseconds(1000 / rate);
-      if (nextFrame < Clock::now()) nextFrame = Clock::now();
+      nextFrame += std::chrono::microseconds(1000000 / rate);
+      if (nextFrame < Clock::now() - std::chrono::milliseconds(100)) nextFrame = Clock::now();
     }
-    if (!ReadSome(connection, buffer, kSliceMs)) return;
+    DWORD wait = kSliceMs;
+    if (connection->live && !silent_) {
+      const auto untilNext = std::chrono::duration_cast<std::chrono::milliseconds>(nextFrame - Clock::now()).count();
+      wait = untilNext <= 0 ? 0 : untilNext < kSliceMs ? static_cast<DWORD>(untilNext) : kSliceMs;
+    }
+    if (!ReadSome(connection, buffer, wait)) return;
   }
 }
 

@@ -56,6 +56,8 @@ class FakeHDevice {
   void SetRefusing(bool refusing);
   // While silent, the device reads everything and answers nothing, and sends no pictures.
   void SetSilent(bool silent);
+  // While breaking, the device takes a good login, answers it and closes that connection.
+  void SetBreakingAfterLogin(bool breaking);
 
   std::vector<Command> Commands() const;
   std::vector<Command> Commands(uint16_t type) const;
@@ -96,6 +98,7 @@ class FakeHDevice {
   std::atomic<bool> stop_{false};
   std::atomic<bool> refusing_{false};
   std::atomic<bool> silent_{false};
+  std::atomic<bool> breakingAfterLogin_{false};
   std::atomic<int> logins_{0};
   std::atomic<int> refusedLogins_{0};
   std::atomic<uint64_t> framesSent_{0};

@@ -19,6 +19,8 @@ constexpr uint32_t kVideoClock = 90000;
 constexpr int kJpegPayloadType = 26;
 constexpr int kH264PayloadType = 96;
 constexpr int kPcmuPayloadType = 0;
+// The serving loop waits up to 5 ms for requests between its passes.
+constexpr int kPassesPerSecond = 200;
 
 // "Fake Camera" in Base64, as the camera names itself in its DESCRIBE reply.
 constexpr char kDeviceName[] = "RmFrZSBDYW1lcmE=";
@@ -458,8 +460,16 @@ bool FakeRtspCamera::SendMedia(Connection& connection) {
     if (!SendAll(connection.socket, InterleavedPacket(2, header, payload))) return false;
     ++audioSent_;
   }
-  if (GetTickCount64() < connection.nextPicture) return true;
-  return SendPicture(connection);
+  // A pass comes about every 5 ms: a camera of a flooding rate sends several pictures in each.
+  int rate;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    rate = framesPerSecond_;
+  }
+  const int mostThisPass = rate / kPassesPerSecond + 1;
+  for (int sent = 0; sent < mostThisPass && GetTickCount64() >= connection.nextPicture; ++sent)
+    if (!SendPicture(connection)) return false;
+  return true;
 }
 
 bool FakeRtspCamera::SendPicture(Connection& connection) {

@@ -557,12 +557,16 @@ void CRtspMsgWnd::PumpTalk() {
 int CRtspMsgWnd::OnVideoFrame(int encoding, int width, int height, const unsigned char* data, int length,
                               unsigned timestamp) {
   if (encoding == kVideoJpeg) {
+    // A picture is decoded only when the window can show it or the recording's pace takes it: a
+    // camera flooding pictures costs no more than the window shows and the recording keeps.
+    const bool show = showCap_.Admit(GetTickCount64());
+    const bool record = recording_ && pacer_.WouldAllow();
     int32_t decodedWidth = width, decodedHeight = height;
-    if (decoder_.Decode(&decodedWidth, &decodedHeight, data, length) == 0) {
+    if ((show || record) && decoder_.Decode(&decodedWidth, &decodedHeight, data, length) == 0) {
       HWND main = m_mainWnd.load();
       // Only a picture of another size than the last one shown changes what the window shows
       // around it; an unchanged size repaints nothing (a repaint erases the window: flicker).
-      if (decodedWidth != shownWidth_ || decodedHeight != shownHeight_) {
+      if (show && (decodedWidth != shownWidth_ || decodedHeight != shownHeight_)) {
         shownWidth_ = decodedWidth;
         shownHeight_ = decodedHeight;
         if (decodedWidth != width || decodedHeight != height) TK_LOG(kLogFailure, "repaint m_mainWnd");
@@ -570,9 +574,8 @@ int CRtspMsgWnd::OnVideoFrame(int encoding, int width, int height, const unsigne
         SetTimer(hwnd_.load(), kTimerRepaint, 3000, nullptr);
       }
       uint8_t* picture = decoder_.GetOutbox().Data();
-      if (main) render_.Draw(main, picture, decodedWidth, decodedHeight);
-      if (recording_ && pacer_.Allow())
-        RecordFrame(picture, decoder_.GetOutbox().Length(), decodedWidth, decodedHeight);
+      if (main && show) render_.Draw(main, picture, decodedWidth, decodedHeight);
+      if (record && pacer_.Allow()) RecordFrame(picture, decoder_.GetOutbox().Length(), decodedWidth, decodedHeight);
     }
   }
   return cameraSink_ ? cameraSink_->OnVideoFrame(encoding, width, height, data, length, timestamp) : 0;

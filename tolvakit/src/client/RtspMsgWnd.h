@@ -23,6 +23,7 @@
 #include "Mpeg4Codec.h"
 #include "RtspProtocol.h"
 #include "VideoRender.h"
+#include "timing/PictureShowCap.h"
 
 namespace tolvakit {
 
@@ -122,6 +123,8 @@ class CRtspMsgWnd : public IRtspProtocolSink, public IBoardSink {
   int Mute() const { return mute_.load(); }
   bool Active() const { return active_.load() != 0; }
   bool Recording() const { return recording_; }
+  // Pictures dropped before decoding because they came faster than the window can show them.
+  uint64_t PicturesNotShown() const { return showCap_.Dropped(); }
   CRtspProtocol& Protocol() { return protocol_; }
   CDxAudioOut& AudioOut() { return audioOut_; }
   CVideoRender& Render() { return render_; }
@@ -184,6 +187,7 @@ class CRtspMsgWnd : public IRtspProtocolSink, public IBoardSink {
   COLORREF osdBackground_ = RGB(0, 0, 0);
   uint32_t recordFps_ = 0;
   CFrameRateLimiter pacer_;
+  wvtiming::PictureShowCap showCap_;
   bool recording_ = false;
   std::string deviceName_;
 

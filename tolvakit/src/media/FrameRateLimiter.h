@@ -15,6 +15,8 @@ class CFrameRateLimiter {
   void SetFramesPerSecond(uint32_t framesPerSecond) { framesPerSecond_ = framesPerSecond; }
   uint32_t FramesPerSecond() const { return framesPerSecond_; }
   bool Allow();
+  // Whether Allow would allow a frame now, without taking it.
+  bool WouldAllow() const;
 
  private:
   MediaClock clock_;
