@@ -41,7 +41,9 @@ start_camera() {
 start_standard_server() {
   /usr/bin/python3 -c 'import gi; gi.require_version("GstRtspServer", "1.0")' 2>/dev/null ||
     bench_stop "the standard RTSP server needs gir1.2-gst-rtsp-server-1.0 and python3-gst-1.0 (scripts/test installs them)"
-  on_bench_cpus /usr/bin/python3 "$root/testing/host/rtsp-server" jpeg >"$bench_work/gst.port" 2>"$bench_work/gst.log" &
+  # A plain command, not the function (which runs in a subshell of its own): $! is the server
+  # itself, and the bench ends it by that id.
+  $bench_taskset /usr/bin/python3 "$root/testing/host/rtsp-server" jpeg >"$bench_work/gst.port" 2>"$bench_work/gst.log" &
   gstreamer=$!
   for _ in $(seq 120); do [ -s "$bench_work/gst.port" ] && break; kill -0 "$gstreamer" 2>/dev/null || break; sleep 0.25; done
   upstream=$(head -n 1 "$bench_work/gst.port")
