@@ -100,6 +100,16 @@
 //                             stream (counted from 1, as each takes its slot) meets an
 //                             allocation failure right after taking its slot, so tests can show
 //                             that the server refuses that one and goes on serving.
+//   WARDVUE_SEAM_THREAD_START_FAIL
+//                             "N" or "<name>:N" (N a whole number >= 1): the N-th thread start
+//                             from now (of any thread, or only of threads started under that
+//                             name) fails as if the system had refused it. The starts left are
+//                             counted down in the variable itself, which every module of the
+//                             process shares; it is cleared once it has made one start fail.
+//                             Counts only starts through wvthread::StartThread.
+//   WARDVUE_SEAM_THREAD_LOG   path of a file: a thread that has not ended within its owner's
+//                             bound is reported there too (one line each), besides the
+//                             debugger output, so tests can read the report.
 #include <cstdint>
 #include <string>
 
@@ -169,6 +179,13 @@ unsigned ClientClockDivisor();
 
 // The DirectDraw capability probe's forced answer: 1 or 0, or -1 when the driver is asked.
 int DirectDrawBlitAnswer();
+
+// True when the thread start seam makes this start of a thread named name fail; counts the
+// start down otherwise (see WARDVUE_SEAM_THREAD_START_FAIL).
+bool ThreadStartRefused(const char* name);
+
+// Path of the file that receives late-thread reports, or empty.
+std::string ThreadLogPath();
 
 // The free space the seam gives for path, in MiB (negative for "unknown"): true when an entry
 // covers path, false when the path is to be measured for real.

@@ -5,9 +5,11 @@
 
 namespace wvthread {
 
-// Threads of the suite start here, under a name their owner gives. Returns the thread's handle,
+// Every thread of the suite starts here, under a name its owner gives (the thread start seam
+// can refuse the starts of one name; late-thread reports show it). Returns the thread's handle,
 // which the caller keeps and waits for, or null when the thread could not start: then nothing
-// ran and the body was dropped. id, when given, receives the thread's id.
+// ran and a body given was dropped.
+HANDLE StartThread(const char* name, LPTHREAD_START_ROUTINE main, void* param, DWORD* id = nullptr);
 HANDLE StartThread(const char* name, std::function<void()> body, DWORD* id = nullptr);
 
 }  // namespace wvthread
