@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "text/WideText.h"
+
 namespace seams {
 
 std::string Setting(const char* name) {
@@ -107,6 +109,15 @@ unsigned ReplaycallReadTimeoutMs(unsigned defaultMs) {
 }
 
 unsigned long long PlaybackFailingSetup() { return WholeNumber("WARDVUE_SEAM_PLAYBACK_FAILING_SETUP", 0); }
+
+void HoldRecordWrite() {
+  const std::string hold = Setting("WARDVUE_SEAM_RECORD_WRITE_HOLD");
+  if (hold.empty()) return;
+  constexpr DWORD kLongestHoldMs = 600000;
+  const ULONGLONG until = GetTickCount64() + kLongestHoldMs;
+  const std::wstring file = wvtext::WideFromUtf8(hold);
+  while (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES && GetTickCount64() < until) Sleep(50);
+}
 
 int DirectDrawBlitAnswer() {
   const std::string value = Setting("WARDVUE_SEAM_DIRECTDRAW_BLIT");

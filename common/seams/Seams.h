@@ -68,6 +68,11 @@
 //                             library waits for more bytes of an open stream or of a reply
 //                             before it takes the connection for broken (its own default when
 //                             unset), so tests of a stalled NVR need not wait that long.
+//   WARDVUE_SEAM_RECORD_WRITE_HOLD
+//                             path of a file: while that file exists, each write of a
+//                             recording's chunk waits (for at most ten minutes), as on a disk
+//                             that has stalled, so tests can stop a recording whose thread is
+//                             held in a write.
 //   WARDVUE_SEAM_DIRECTDRAW_BLIT
 //                             "1" or "0": the DirectDraw capability probe of the L- and
 //                             C-series modules answers yes (the driver has FOURCC and
@@ -173,6 +178,10 @@ unsigned long long RecordFileLimitBytes(unsigned long long defaultBytes);
 // The playback client library's read time-out: the seam's value, or defaultMs when unset or
 // not a number of milliseconds from 100 to 600000.
 unsigned ReplaycallReadTimeoutMs(unsigned defaultMs);
+
+// Waits while the record-write hold file exists (see WARDVUE_SEAM_RECORD_WRITE_HOLD); returns at
+// once when the seam is off.
+void HoldRecordWrite();
 
 // The main client's clock divisor: 1 (real time) unless the seam sets a larger number.
 unsigned ClientClockDivisor();

@@ -15,6 +15,17 @@ DWORD WaitServingSentMessages(HANDLE handle, DWORD milliseconds) {
   }
 }
 
+void SleepServingSentMessages(DWORD milliseconds) {
+  const ULONGLONG end = GetTickCount64() + milliseconds;
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_SENDMESSAGE);
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
+
 bool WaitForHandle(HANDLE handle, DWORD milliseconds, WaitKind kind) {
   const DWORD result = kind == WaitKind::kServingSentMessages ? WaitServingSentMessages(handle, milliseconds)
                                                                : WaitForSingleObject(handle, milliseconds);

@@ -9,6 +9,9 @@ namespace wvthread {
 // fits ThreadHandles::Waiter.
 DWORD WaitServingSentMessages(HANDLE handle, DWORD milliseconds);
 
+// Waits milliseconds while answering the messages other threads send to this thread's windows.
+void SleepServingSentMessages(DWORD milliseconds);
+
 // A plain wait, or one that answers sent messages (on a window's thread while a worker may send).
 enum class WaitKind { kPlain, kServingSentMessages };
 bool WaitForHandle(HANDLE handle, DWORD milliseconds, WaitKind kind);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "seams/Seams.h"
+
 namespace {
 
 // Header area reserved before the "movi" list; the final headers are written into it at close.
@@ -113,6 +115,7 @@ bool AviWriter::WriteChunk(const char id[4], const void* data, size_t length) {
   if (!file_ || failed_) return false;
   const size_t padded = length + (length & 1);
   if (!HasRoomFor(length)) return false;
+  seams::HoldRecordWrite();
   Bytes header;
   header.Tag(id);
   header.U32(static_cast<uint32_t>(length));

@@ -12,6 +12,7 @@ __declspec(dllexport) void __cdecl ScriptedSetState(unsigned what, int result, i
 __declspec(dllexport) void __cdecl ScriptedSetPlayRate(int a, int b);
 __declspec(dllexport) void __cdecl ScriptedSetLetter(char letter);
 __declspec(dllexport) void __cdecl ScriptedReset();
+__declspec(dllexport) void __cdecl ScriptedSetHold(const char* call, unsigned milliseconds);
 __declspec(dllexport) int __cdecl ScriptedRaiseEvent(unsigned handle, int code, int value);
 __declspec(dllexport) int __cdecl ScriptedRaiseAlarm(unsigned handle, int type, void* data, int length);
 }
@@ -100,6 +101,13 @@ int RunControlLine(const std::string& line) {
       char letter = 0;
       if (!(words >> letter)) return 0;
       ScriptedSetLetter(letter);
+      return 1;
+    }
+    if (command == "hold") {
+      std::string call;
+      unsigned milliseconds = 0;
+      if (!(words >> call >> milliseconds)) return 0;
+      ScriptedSetHold(call.c_str(), milliseconds);
       return 1;
     }
     if (command == "reset") {

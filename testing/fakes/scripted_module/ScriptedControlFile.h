@@ -6,6 +6,7 @@
 //   state <what> <result> <value>        as ScriptedSetState
 //   rate <a> <b>                         as ScriptedSetPlayRate
 //   letter <c>                           as ScriptedSetLetter
+//   hold <call> <ms>                     as ScriptedSetHold (0 lets the call go)
 //   reset                                as ScriptedReset
 //   event <handle> <code> <value>        as ScriptedRaiseEvent (handle 0: the newest login)
 //   alarm <handle> <type> [<hex bytes>]  as ScriptedRaiseAlarm, the bytes as its data

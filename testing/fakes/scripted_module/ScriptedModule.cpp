@@ -51,6 +51,8 @@ LoginHandle g_lastHandle = 0;
 // The model code the identity record reports, and the config records as last set (by type).
 std::string g_modelCode = "C1F1S0Z0N1P0L0V0";
 std::map<unsigned, std::vector<char>> g_configs;
+// Calls that stall, as on a device that does not answer: how long each waits before it goes on.
+std::map<std::string, DWORD> g_holds;
 
 int ResultOf(const char* call, int fallback) {
   std::lock_guard<std::mutex> hold(g_lock);
@@ -73,6 +75,22 @@ void Log(const char* format, ...) {
 
 void LogLine(const std::string& line) { Log("%s", line.c_str()); }
 
+// Stalls the call while a hold is set for it, up to the hold's time (a hold cleared meanwhile
+// lets it go at once).
+void HoldIfScripted(const char* call) {
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    DWORD hold = 0;
+    {
+      std::lock_guard<std::mutex> guard(g_lock);
+      auto it = g_holds.find(call);
+      if (it != g_holds.end()) hold = it->second;
+    }
+    if (hold == 0 || GetTickCount64() - start >= hold) return;
+    Sleep(20);
+  }
+}
+
 class ScriptedModule : public CDeviceModule {
  public:
   // The options are the four frame-rate bytes the client hands over.
@@ -92,6 +110,7 @@ class ScriptedModule : public CDeviceModule {
     return 1;
   }
   LoginHandle Login(const char* address, const char* user, const char*, unsigned short port, char* model) override {
+    HoldIfScripted("Login");
     LoginHandle handle = 0;
     if (ResultOf("Login", 1) != 0) {
       if (model) std::strcpy(model, kModelCode);
@@ -132,6 +151,7 @@ class ScriptedModule : public CDeviceModule {
   }
   int StopRealPlay(LoginHandle handle) override {
     Log("StopRealPlay %u", handle);
+    HoldIfScripted("StopRealPlay");
     return ResultOf("StopRealPlay", 1);
   }
   int StartRecord(LoginHandle handle, char* path, unsigned a, unsigned b, int seconds) override {
@@ -188,6 +208,7 @@ class ScriptedModule : public CDeviceModule {
   }
   int PTZPreset(LoginHandle handle, unsigned action, unsigned preset) override {
     Log("PTZPreset %u %u %u", handle, action, preset);
+    HoldIfScripted("PTZPreset");
     return 1;
   }
   int InputDrawData(LoginHandle handle, char*, int count, int kind) override {
@@ -279,8 +300,17 @@ extern "C" __declspec(dllexport) void __cdecl ScriptedSetModelCode(const char* c
   g_modelCode = code ? code : "";
 }
 
+extern "C" __declspec(dllexport) void __cdecl ScriptedSetHold(const char* call, unsigned milliseconds) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (milliseconds)
+    g_holds[call] = milliseconds;
+  else
+    g_holds.erase(call);
+}
+
 extern "C" __declspec(dllexport) void __cdecl ScriptedReset() {
   std::lock_guard<std::mutex> hold(g_lock);
+  g_holds.clear();
   g_letter = 'B';
   g_modelCode = "C1F1S0Z0N1P0L0V0";
   g_configs.clear();

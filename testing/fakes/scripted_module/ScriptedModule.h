@@ -16,6 +16,9 @@ struct ScriptedModuleControl {
   int(__cdecl* RaiseAlarm)(unsigned handle, int type, void* data, int length);
   // The model code of the identity record (reset: "C1F1S0Z0N1P0L0V0").
   void(__cdecl* SetModelCode)(const char* code);
+  // Login, StopRealPlay and PTZPreset stall up to milliseconds while set (0 lets them go), as
+  // calls to a device that does not answer.
+  void(__cdecl* SetHold)(const char* call, unsigned milliseconds);
 
   // Loads the library at path (the one the fixture's Yardmap.ini names); false when an export
   // is missing.
@@ -31,7 +34,8 @@ struct ScriptedModuleControl {
     RaiseEvent = reinterpret_cast<decltype(RaiseEvent)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedRaiseEvent")));
     RaiseAlarm = reinterpret_cast<decltype(RaiseAlarm)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedRaiseAlarm")));
     SetModelCode = reinterpret_cast<decltype(SetModelCode)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedSetModelCode")));
+    SetHold = reinterpret_cast<decltype(SetHold)>(reinterpret_cast<void*>(GetProcAddress(module, "ScriptedSetHold")));
     return SetResult && SetState && SetPlayRate && SetLetter && Reset && LastHandle && RaiseEvent && RaiseAlarm &&
-           SetModelCode;
+           SetModelCode && SetHold;
   }
 };
