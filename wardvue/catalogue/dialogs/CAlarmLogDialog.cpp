@@ -1,7 +1,5 @@
 #include "dialogs/CAlarmLogDialog.h"
 
-#include <process.h>
-
 #include <mutex>
 
 #include "CatalogueText.h"
@@ -10,6 +8,8 @@
 #include "res/CatalogueResource.h"
 #include "seams/Launcher.h"
 #include "settings/SystemSettings.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 namespace catalogue {
 
@@ -143,7 +143,7 @@ bool CAlarmLogDialog::Start(Job job, std::function<Result(const std::atomic<bool
   worker->work = std::move(work);
   m_worker = worker;
   auto* handed = new std::shared_ptr<Worker>(worker);
-  m_thread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CAlarmLogDialog::RunWorker, handed, 0, nullptr));
+  m_thread = wvthread::StartThread("alarm log worker", &CAlarmLogDialog::RunWorker, handed);
   if (!m_thread) {
     delete handed;
     m_worker.reset();
@@ -153,7 +153,7 @@ bool CAlarmLogDialog::Start(Job job, std::function<Result(const std::atomic<bool
   return true;
 }
 
-unsigned __stdcall CAlarmLogDialog::RunWorker(void* handed) {
+DWORD WINAPI CAlarmLogDialog::RunWorker(void* handed) {
   std::shared_ptr<Worker> worker = *static_cast<std::shared_ptr<Worker>*>(handed);
   delete static_cast<std::shared_ptr<Worker>*>(handed);
   auto* result = new Result(worker->work(worker->keepGoing));
@@ -170,7 +170,9 @@ void CAlarmLogDialog::StopWorker() {
     m_worker->window = nullptr;
   }
   if (m_thread) {
-    WaitForSingleObject(m_thread, kWorkerStopWaitMs);
+    // The worker keeps its own state: one that is late is let go.
+    if (WaitForSingleObject(m_thread, kWorkerStopWaitMs) != WAIT_OBJECT_0)
+      wvthread::ReportLateThread("alarm log worker", kWorkerStopWaitMs);
     CloseHandle(m_thread);
     m_thread = nullptr;
   }

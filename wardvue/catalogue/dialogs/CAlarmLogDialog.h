@@ -58,7 +58,7 @@ class CAlarmLogDialog : public CDialog {
   bool ReadWindow(AlarmWindow& window) const;
   void SetPickers(const AlarmWindow& window);
   void SetSummary(int count);
-  static unsigned __stdcall RunWorker(void* worker);
+  static DWORD WINAPI RunWorker(void* worker);
   // Starts work on a worker thread unless one runs; false when one runs.
   bool Start(Job job, std::function<Result(const std::atomic<bool>&)> work);
   // Asks the worker to stop and waits for it (bounded); its late rows are dropped.

@@ -30,6 +30,7 @@
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
 #include "seams/Launcher.h"
+#include "thread/LateThreadReport.h"
 
 namespace {
 
@@ -177,6 +178,9 @@ void CWardappApp::StartPanesWork() {
 int CWardappApp::ExitInstance() {
   if (winsockStarted_) WSACleanup();
   winsockStarted_ = false;
+  // A thread of the client that did not end in time may still take the record files' locks
+  // or wait on the batch event: they stay with it.
+  if (wvthread::LateThreadCount() > 0) return CWinApp::ExitInstance();
   if (g_batchEvent) {
     ResetEvent(g_batchEvent);
     CloseHandle(g_batchEvent);

@@ -1,7 +1,7 @@
 #pragma once
 // The client's own window messages between its views, panes, dialogs and worker threads.
-// Worker threads post to the view and never send; the device start threads send to the device
-// list pane and wait for it. Pointers travel as WPARAM/LPARAM (never int), so they survive a
+// Worker threads post to the view and never send (a sent message from a worker waits on the
+// window's thread, which may itself be waiting for that worker). Pointers travel as WPARAM/LPARAM (never int), so they survive a
 // 64-bit build; a receiver ignores a null window pointer where one may come.
 #include <windows.h>
 
@@ -16,7 +16,7 @@ enum : UINT {
   UM_STOP_CRUISE = 0x415,          // 0, 0: the PTZ pane ends its preset cruise and waits for it
   UM_START_ALL_DEVICES = 0x416,    // 0, 0: the device list pane starts every device
   UM_DEVICE_VIDEO_ENDED = 0x41E,   // reason (0 lost, 19/22 failed, 32 fault), CVideoPane*
-  UM_PANE_CONNECTION = 0x41F,      // 0 lost, 18 reconnecting, 19 failed, 22 rejected; CVideoPane* or null
+  UM_PANE_CONNECTION = 0x41F,      // 0 lost, 1 disconnected, 18 reconnecting, 19 failed, 22 rejected; CVideoPane* or null
   UM_VIDEO_STATE = 0x420,          // 2 running, 32 fault, 0 from a start thread; CVideoPane* or null
   UM_MOTION_AREAS = 0x421,         // byte length of the motion-area data, CVideoPane*
   UM_ALARM = 0x422,                // low word the period's flags, high word 1 motion / 2 input; CVideoPane*

@@ -1,42 +1,51 @@
 #include "panes/CDeviceCallQueue.h"
 
-CDeviceCallQueue::CDeviceCallQueue() : worker_([this] { Run(); }) {}
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 CDeviceCallQueue::~CDeviceCallQueue() {
   {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopping_ = true;
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->stopping = true;
   }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  state_->wake.notify_all();
+  if (!worker_) return;
+  if (WaitForSingleObject(worker_, kStopMs) != WAIT_OBJECT_0) wvthread::ReportLateThread("device calls", kStopMs);
+  CloseHandle(worker_);
 }
 
-void CDeviceCallQueue::Post(std::function<void()> job) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    jobs_.push_back(std::move(job));
+bool CDeviceCallQueue::Post(std::function<void()> job) {
+  if (!worker_) {
+    std::shared_ptr<State> state = state_;
+    worker_ = wvthread::StartThread("device calls", [state] { Run(*state); });
+    if (!worker_) return false;
   }
-  wake_.notify_one();
+  {
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->jobs.push_back(std::move(job));
+  }
+  state_->wake.notify_one();
+  return true;
 }
 
 void CDeviceCallQueue::WaitIdle() {
-  std::unique_lock<std::mutex> hold(lock_);
-  idle_.wait(hold, [this] { return jobs_.empty() && !running_job_; });
+  std::unique_lock<std::mutex> hold(state_->lock);
+  state_->idle.wait(hold, [this] { return state_->jobs.empty() && !state_->runningJob; });
 }
 
-void CDeviceCallQueue::Run() {
-  std::unique_lock<std::mutex> hold(lock_);
+void CDeviceCallQueue::Run(State& state) {
+  std::unique_lock<std::mutex> hold(state.lock);
   for (;;) {
-    wake_.wait(hold, [this] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) break;  // stopping, and nothing left to run
-    std::function<void()> job = std::move(jobs_.front());
-    jobs_.pop_front();
-    running_job_ = true;
+    state.wake.wait(hold, [&state] { return state.stopping || !state.jobs.empty(); });
+    if (state.jobs.empty()) break;  // stopping, and nothing left to run
+    std::function<void()> job = std::move(state.jobs.front());
+    state.jobs.pop_front();
+    state.runningJob = true;
     hold.unlock();
     job();
     hold.lock();
-    running_job_ = false;
-    if (jobs_.empty()) idle_.notify_all();
+    state.runningJob = false;
+    if (state.jobs.empty()) state.idle.notify_all();
   }
-  idle_.notify_all();
+  state.idle.notify_all();
 }

@@ -8,30 +8,38 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 class CDeviceCallQueue {
  public:
-  CDeviceCallQueue();
-  // Runs the jobs already queued, then ends the worker (each device call is bounded by the
-  // device module's own time limits).
+  static constexpr DWORD kStopMs = 5000;
+
+  CDeviceCallQueue() = default;
+  // Ends the worker once it has run the jobs already queued, waiting up to kStopMs: a worker
+  // still in a device call then is let go (it keeps the queue's state and ends on its own).
   ~CDeviceCallQueue();
   CDeviceCallQueue(const CDeviceCallQueue&) = delete;
   CDeviceCallQueue& operator=(const CDeviceCallQueue&) = delete;
 
-  void Post(std::function<void()> job);
+  // Queues the job, starting the worker first when there is none; false (and the job dropped)
+  // when the worker cannot start.
+  bool Post(std::function<void()> job);
   // Waits until every job queued so far has run (for tests and orderly shutdown).
   void WaitIdle();
 
  private:
-  void Run();
+  // What the worker uses: it holds it too, so a worker let go never reaches a freed queue.
+  struct State {
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::function<void()>> jobs;
+    bool runningJob = false;
+    bool stopping = false;
+  };
+  static void Run(State& state);
 
-  std::mutex lock_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::deque<std::function<void()>> jobs_;
-  bool running_job_ = false;
-  bool stopping_ = false;
-  std::thread worker_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+  HANDLE worker_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "panes/videosettings/CVideoSettingsDialog.h"
 #include "panes/PaneLinks.h"
 #include "res/resource.h"
+#include "thread/LateThreadReport.h"
 
 namespace {
 
@@ -125,6 +126,9 @@ CMyControlView::~CMyControlView() {
   // The panes unregister themselves as they go; the bars and lists are destroyed with their
   // windows.
   m_logo.Release();
+  // A start or stop thread of the device list that did not end still uses the list and its
+  // records: the list stays.
+  if (wvthread::LateThreadCount() > 0) m_deviceList.release();
 }
 
 int CMyControlView::OnCreate(LPCREATESTRUCTA cs) { return CNewView::OnCreate(cs); }

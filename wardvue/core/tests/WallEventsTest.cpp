@@ -22,9 +22,6 @@
 namespace wall_test {
 namespace {
 
-std::string ModuleLog() { return ReadText(TestFolder() + "ScriptedModule.log"); }
-void ClearModuleLog() { DeleteFileA((TestFolder() + "ScriptedModule.log").c_str()); }
-
 class WallEventsTest : public ::testing::Test {
  protected:
   void SetUp() override {

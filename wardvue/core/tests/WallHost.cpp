@@ -59,6 +59,16 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
+std::string ModuleLog() { return ReadText(TestFolder() + "ScriptedModule.log"); }
+
+void ClearModuleLog() { DeleteFileA((TestFolder() + "ScriptedModule.log").c_str()); }
+
+POINT Centre(CVideoPane* pane) {
+  RECT video;
+  pane->GetRegionBox(1, video);
+  return POINT{(video.left + video.right) / 2, (video.top + video.bottom) / 2};
+}
+
 // --- Recording panes ------------------------------------------------------------------------
 
 MessageRecorder::MessageRecorder() {

@@ -134,5 +134,10 @@ class WallHost {
 // The program folder of the test (with its trailing backslash).
 std::string TestFolder();
 std::string ReadText(const std::string& path);
+// The scripted module's log of the calls it served (beside the test program), and its removal.
+std::string ModuleLog();
+void ClearModuleLog();
+// The middle of a window's video area, in the view's coordinates.
+POINT Centre(CVideoPane* pane);
 
 }  // namespace wall_test

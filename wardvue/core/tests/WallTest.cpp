@@ -22,10 +22,6 @@ namespace {
 using testing_support::CaptureWindow;
 using testing_support::PumpPending;
 
-std::string ModuleLog() { return ReadText(TestFolder() + "ScriptedModule.log"); }
-
-void ClearModuleLog() { DeleteFileA((TestFolder() + "ScriptedModule.log").c_str()); }
-
 TEST(WallLayoutTest, CellEdgesFollowTheGapRules) {
   struct Case {
     unsigned count, page;

@@ -24,15 +24,6 @@
 namespace wall_test {
 namespace {
 
-std::string ModuleLog() { return ReadText(TestFolder() + "ScriptedModule.log"); }
-void ClearModuleLog() { DeleteFileA((TestFolder() + "ScriptedModule.log").c_str()); }
-
-POINT Centre(CVideoPane* pane) {
-  RECT video;
-  pane->GetRegionBox(1, video);
-  return POINT{(video.left + video.right) / 2, (video.top + video.bottom) / 2};
-}
-
 class WallViewTest : public ::testing::Test {
  protected:
   void SetUp() override {

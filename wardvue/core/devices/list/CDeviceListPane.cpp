@@ -1,7 +1,5 @@
 #include "devices/list/CDeviceListPane.h"
 
-#include <process.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +23,9 @@
 #include "mfc/gdi/CDC.h"
 #include "panelkit/records/CPublicSet.h"
 #include "settings/SystemSettings.h"
+#include "thread/BoundedWait.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 namespace {
 
@@ -439,7 +440,7 @@ void CDeviceListPane::UpdateDeviceRecord(const char* alias, int kind, const _stD
 
 // --- Starting ----------------------------------------------------------------------------------
 
-unsigned __stdcall CDeviceListPane::StartThreadMain(void* argument) {
+DWORD WINAPI CDeviceListPane::StartThreadMain(void* argument) {
   StartSlot slot = *static_cast<StartSlot*>(argument);
   delete static_cast<StartSlot*>(argument);
   CDeviceListPane* pane = slot.owner;
@@ -462,7 +463,7 @@ bool CDeviceListPane::StartThread(CVideoPane* window, _stDEVINFO* device) {
   }
   InterlockedIncrement(&workers_);
   auto* slot = new StartSlot{this, window, device};
-  const uintptr_t thread = _beginthreadex(nullptr, 0, &StartThreadMain, slot, 0, nullptr);
+  HANDLE thread = wvthread::StartThread("device start", &StartThreadMain, slot);
   if (!thread) {
     delete slot;
     InterlockedDecrement(&workers_);
@@ -470,7 +471,7 @@ bool CDeviceListPane::StartThread(CVideoPane* window, _stDEVINFO* device) {
     device->window = nullptr;
     return false;
   }
-  workerThreads_.Keep(reinterpret_cast<HANDLE>(thread));
+  workerThreads_.Keep(thread);
   return true;
 }
 
@@ -577,7 +578,7 @@ void CDeviceListPane::StopPane(CVideoPane* window) {
   if (wall->GetState(window) > kStateReconnect) wall->ClearPlaying(window);
 }
 
-unsigned __stdcall CDeviceListPane::StopPaneThreadMain(void* argument) {
+DWORD WINAPI CDeviceListPane::StopPaneThreadMain(void* argument) {
   auto* block = static_cast<StopBlock*>(argument);
   CDeviceListPane* pane = block->owner;
   pane->StopPane(block->window);
@@ -586,7 +587,7 @@ unsigned __stdcall CDeviceListPane::StopPaneThreadMain(void* argument) {
   return 0;
 }
 
-unsigned __stdcall CDeviceListPane::StopDeviceThreadMain(void* argument) {
+DWORD WINAPI CDeviceListPane::StopDeviceThreadMain(void* argument) {
   auto* block = static_cast<StopBlock*>(argument);
   CDeviceListPane* pane = block->owner;
   pane->StopPane(block->window);
@@ -605,9 +606,9 @@ unsigned __stdcall CDeviceListPane::StopDeviceThreadMain(void* argument) {
 void CDeviceListPane::StartStopPaneThread(CVideoPane* window) {
   InterlockedIncrement(&workers_);
   auto* block = new StopBlock{this, window, -1};
-  const uintptr_t thread = _beginthreadex(nullptr, 0, &StopPaneThreadMain, block, 0, nullptr);
+  HANDLE thread = wvthread::StartThread("device stop", &StopPaneThreadMain, block);
   if (thread) {
-    workerThreads_.Keep(reinterpret_cast<HANDLE>(thread));
+    workerThreads_.Keep(thread);
     return;
   }
   delete block;
@@ -617,9 +618,9 @@ void CDeviceListPane::StartStopPaneThread(CVideoPane* window) {
 void CDeviceListPane::StartStopDeviceThread(CVideoPane* window, int row) {
   InterlockedIncrement(&workers_);
   auto* block = new StopBlock{this, window, row};
-  const uintptr_t thread = _beginthreadex(nullptr, 0, &StopDeviceThreadMain, block, 0, nullptr);
+  HANDLE thread = wvthread::StartThread("device stop", &StopDeviceThreadMain, block);
   if (thread) {
-    workerThreads_.Keep(reinterpret_cast<HANDLE>(thread));
+    workerThreads_.Keep(thread);
     return;
   }
   delete block;
@@ -631,24 +632,18 @@ LRESULT CDeviceListPane::OnRowIdle(WPARAM row, LPARAM) {
   return 0;
 }
 
-void CDeviceListPane::WaitServingSent(DWORD ms) {
-  MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_SENDMESSAGE);
-  MSG message;
-  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-}
+void CDeviceListPane::WaitServingSent(DWORD ms) { wvthread::SleepServingSentMessages(ms); }
 
-void CDeviceListPane::WaitForWorkers(DWORD ms) {
+bool CDeviceListPane::WaitForWorkers(DWORD ms) {
   const DWORD start = GetTickCount();
   while (InterlockedCompareExchange(&workers_, 0, 0) > 0 && GetTickCount() - start < ms)
     WaitServingSent(50);
   // Then until the threads have ended, within the same time.
   const DWORD spent = GetTickCount() - start;
-  workerThreads_.WaitAll(spent < ms ? ms - spent : 0, [](HANDLE thread, DWORD left) {
-    const DWORD result = MsgWaitForMultipleObjects(1, &thread, FALSE, left < 50 ? left : 50, QS_SENDMESSAGE);
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    return result;
-  });
+  if (workerThreads_.WaitAll(spent < ms ? ms - spent : 0, &wvthread::WaitServingSentMessages)) return true;
+  // A start thread can wait long on a device's login; it still writes its record then.
+  wvthread::ReportLateThread("device start or stop", ms);
+  return false;
 }
 
 void CDeviceListPane::StopAllDevices() {
@@ -831,14 +826,17 @@ bool CDeviceListPane::DeleteDeviceRow(int row) {
     Wall()->StopVideo(window);
     records_.SetWindow(alias, nullptr);
   }
-  // No start or stop thread may still hold the record when it goes.
-  WaitForWorkers(30000);
+  // No start or stop thread may still hold the record when it goes; one that does keeps it.
+  const bool workersEnded = WaitForWorkers(kDeleteWaitMs);
   if (!DeleteDeviceRecords(alias)) {
     // Nothing was removed: the device stays listed as the files still hold it.
     KeyMessageBox(m_hWnd, "#0431", "#0157", MB_OK | MB_ICONINFORMATION, CString(alias) + "\r\n");
     return false;
   }
-  records_.RemoveDevice(alias);
+  if (workersEnded)
+    records_.RemoveDevice(alias);
+  else
+    records_.ForgetDevice(alias);
   grid_.DeleteRow(row);
   return true;
 }
@@ -867,7 +865,7 @@ void CDeviceListPane::OnDeleteAll() {
     CVideoPane* window = records_.GetWindow(RowAlias(row));
     if (window && Wall()) Wall()->StopVideo(window);
   }
-  WaitForWorkers(30000);
+  const bool workersEnded = WaitForWorkers(kDeleteWaitMs);
   // The alarm log stays, as it does for single deletes.
   if (!DeleteAllDeviceRecords()) {
     KeyMessageBox(m_hWnd, kDeleteRefusedKey, "#0157", MB_OK | MB_ICONINFORMATION);
@@ -875,7 +873,10 @@ void CDeviceListPane::OnDeleteAll() {
   }
   ResetGrid();
   grid_.Refresh();
-  records_.FreeDevices();
+  if (workersEnded)
+    records_.FreeDevices();
+  else
+    records_.ForgetDevices();
 }
 
 // --- Other commands ----------------------------------------------------------------------------
@@ -1057,9 +1058,10 @@ void CDeviceListPane::OnDestroy() {
   KillTimer(kTimerGroupStop);
   KillTimer(kTimerGroupStart);
   blink_.Stop();
-  WaitForWorkers(4000);
+  const bool workersEnded = WaitForWorkers(kDestroyWaitMs);
   if (DeviceListPaneLink() == this) SetDeviceListPaneLink(nullptr);
-  records_.FreeDevices();
+  // A late thread's records stay, and so does this pane (its owner keeps it).
+  if (workersEnded) records_.FreeDevices();
 }
 
 // --- Alarm indicator host ------------------------------------------------------------------

@@ -36,6 +36,10 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
                 kIdModifyRecordPage = 32820, kIdRename = 32811, kIdSearch = 32805,
                 kIdDelete = 120, kIdDeleteAll = 32809, kIdWebPage = 32816, kIdSettings = 151,
                 kIdRecordPlayer = 32796, kIdAbout = 118, kIdStartSelected = 32803 };
+  // How long a delete, and the pane's end, wait for its start and stop threads: a start can wait
+  // on a device's login.
+  static constexpr DWORD kDeleteWaitMs = 30000;
+  static constexpr DWORD kDestroyWaitMs = 4000;
   static constexpr COLORREF kStartedColour = RGB(0, 255, 0);
   static constexpr COLORREF kIdleColour = RGB(0, 0, 0);
   static constexpr COLORREF kNoteColour = RGB(0, 68, 208);
@@ -173,14 +177,15 @@ class CDeviceListPane : public CNewDialog, public IDeviceListPaneLink, private I
   bool StartThread(CVideoPane* window, _stDEVINFO* device);
   void StartStopPaneThread(CVideoPane* window);
   void StartStopDeviceThread(CVideoPane* window, int row);
-  static unsigned __stdcall StartThreadMain(void* slot);
-  static unsigned __stdcall StopPaneThreadMain(void* window);
-  static unsigned __stdcall StopDeviceThreadMain(void* block);
+  static DWORD WINAPI StartThreadMain(void* slot);
+  static DWORD WINAPI StopPaneThreadMain(void* window);
+  static DWORD WINAPI StopDeviceThreadMain(void* block);
   void StopPane(CVideoPane* window);
   // Waits ms while serving messages sent by other threads (a start or stop thread may send).
   static void WaitServingSent(DWORD ms);
-  // Waits (bounded) until no start or stop thread of this list runs.
-  void WaitForWorkers(DWORD ms);
+  // Waits (bounded) until no start or stop thread of this list runs; false when one still runs
+  // (reported): what it uses is then kept.
+  bool WaitForWorkers(DWORD ms);
   // Stops the device's video when shown, then removes its periods and its record in one change
   // and its row; a change the files refused is reported and the row stays.
   bool DeleteDeviceRow(int row);

@@ -169,18 +169,27 @@ bool CDeviceRecords::RenameDevice(const char* oldAlias, const char* newAlias) {
   return true;
 }
 
-void CDeviceRecords::RemoveDevice(const char* alias) {
+void CDeviceRecords::RemoveDevice(const char* alias) { TakeOut(alias, true); }
+
+void CDeviceRecords::ForgetDevice(const char* alias) { TakeOut(alias, false); }
+
+void CDeviceRecords::TakeOut(const char* alias, bool free) {
   if (!alias) return;
   DeviceRecordsLock lock(*this);
   const auto found = records_.find(alias);
   if (found == records_.end()) return;
-  DeleteRecord(found->second);
+  if (free) DeleteRecord(found->second);
   records_.erase(found);
 }
 
 void CDeviceRecords::FreeDevices() {
   DeviceRecordsLock lock(*this);
   for (auto& entry : records_) DeleteRecord(entry.second);
+  records_.clear();
+}
+
+void CDeviceRecords::ForgetDevices() {
+  DeviceRecordsLock lock(*this);
   records_.clear();
 }
 

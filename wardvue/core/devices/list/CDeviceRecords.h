@@ -46,6 +46,10 @@ class CDeviceRecords {
   bool RenameDevice(const char* oldAlias, const char* newAlias);
   void RemoveDevice(const char* alias);
   void FreeDevices();
+  // The same, but the records' memory stays: a start or stop thread that did not end in time
+  // still writes them.
+  void ForgetDevice(const char* alias);
+  void ForgetDevices();
   int Count() const;
   // Every record in name order, under the lock.
   void ForEach(const std::function<void(const CString& alias, _stDEVINFO& record)>& visit) const;
@@ -63,6 +67,7 @@ class CDeviceRecords {
   static void DeleteRecord(_stDEVINFO* record);
 
  private:
+  void TakeOut(const char* alias, bool free);
   mutable CRITICAL_SECTION lock_;
   std::map<std::string, _stDEVINFO*> records_;
 };

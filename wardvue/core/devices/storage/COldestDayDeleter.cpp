@@ -1,7 +1,5 @@
 #include "devices/storage/COldestDayDeleter.h"
 
-#include <process.h>
-
 #include <cstring>
 
 #include "devices/storage/RecordFileDays.h"
@@ -9,6 +7,7 @@
 namespace {
 
 struct OldestDay {
+  const std::atomic<bool>* stop = nullptr;
   ULONGLONG todayStart = 0;  // UTC file time of today's local midnight
   LocalDaySpan day;          // the oldest day met so far (none before the first file)
   std::vector<std::string> files;
@@ -33,6 +32,7 @@ void Walk(const std::string& folder, OldestDay& oldest) {
                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
+    if (oldest.stop && oldest.stop->load()) break;
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       if (std::strcmp(entry.cFileName, ".") && std::strcmp(entry.cFileName, ".."))
         Walk(folder + entry.cFileName + "\\", oldest);
@@ -45,15 +45,19 @@ void Walk(const std::string& folder, OldestDay& oldest) {
 
 }  // namespace
 
-COldestDayDeleter::~COldestDayDeleter() {
-  if (thread_) {
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-  }
+COldestDayDeleter::~COldestDayDeleter() { Stop(); }
+
+void COldestDayDeleter::RequestStop() { stop_ = true; }
+
+bool COldestDayDeleter::Stop(DWORD ms) {
+  RequestStop();
+  return thread_.Stop(ms);
 }
 
-std::vector<std::string> COldestDayDeleter::OldestDayFiles(const std::string& folder, int today) {
+std::vector<std::string> COldestDayDeleter::OldestDayFiles(const std::string& folder, int today,
+                                                          const std::atomic<bool>* stop) {
   OldestDay oldest;
+  oldest.stop = stop;
   oldest.todayStart = LocalMidnightUtc(today);
   std::string root = folder;
   if (root.empty()) return {};
@@ -72,16 +76,15 @@ int COldestDayDeleter::DeleteFiles(const std::vector<std::string>& files) {
 }
 
 bool COldestDayDeleter::Start(const char* folder, int deleteSwitch) {
-  if (!folder || InterlockedCompareExchange(&running_, 1, 0) != 0) return false;
-  if (thread_) {  // the previous walk has ended: its handle goes
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-    thread_ = nullptr;
+  if (!folder || stop_ || InterlockedCompareExchange(&running_, 1, 0) != 0) return false;
+  // The previous walk has said it is done; its thread is about to end.
+  if (!thread_.Stop(kStopMs)) {
+    InterlockedExchange(&running_, 0);
+    return false;
   }
   folder_ = folder;
   deleteSwitch_ = deleteSwitch;
-  thread_ = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &ThreadMain, this, 0, nullptr));
-  if (!thread_) {
+  if (!thread_.Start(&ThreadMain, this)) {
     InterlockedExchange(&running_, 0);
     return false;
   }
@@ -101,13 +104,14 @@ bool COldestDayDeleter::Wait(DWORD ms) {
   return true;
 }
 
-unsigned __stdcall COldestDayDeleter::ThreadMain(void* self) {
+DWORD WINAPI COldestDayDeleter::ThreadMain(void* self) {
   static_cast<COldestDayDeleter*>(self)->Run();
   return 0;
 }
 
 void COldestDayDeleter::Run() {
-  const std::vector<std::string> files = OldestDayFiles(folder_, LocalToday());
-  if (deleteSwitch_ > 0) DeleteFiles(files);
+  const std::vector<std::string> files = OldestDayFiles(folder_, LocalToday(), &stop_);
+  // A walk cut short deletes nothing: what it found may not be the oldest day.
+  if (deleteSwitch_ > 0 && !stop_) DeleteFiles(files);
   InterlockedExchange(&running_, 0);
 }

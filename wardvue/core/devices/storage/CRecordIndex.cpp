@@ -1,12 +1,13 @@
 #include "devices/storage/CRecordIndex.h"
 
 #include <algorithm>
-#include <iterator>
-#include <system_error>
 #include <cstring>
+#include <iterator>
 
 #include "devices/storage/RecordFileDays.h"
 #include "devices/list/ProcessSection.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 CRecordIndex g_recordIndex;
 
@@ -26,7 +27,12 @@ std::string WithSeparator(std::string folder) {
 CRecordIndex::CRecordIndex() { InitializeCriticalSection(&lock_); }
 
 CRecordIndex::~CRecordIndex() {
-  WaitLoaded();
+  stopping_ = true;
+  // A load still scanning past the bound keeps the lock it will take.
+  if (!WaitLoaded(kStopMs)) {
+    wvthread::ReportLateThread("record index load", kStopMs);
+    return;
+  }
   DeleteCriticalSection(&lock_);
 }
 
@@ -69,44 +75,52 @@ void CRecordIndex::ScanFiles(const std::string& folder, std::vector<std::int64_t
 }
 
 void CRecordIndex::Load(const char* recordFolder) {
+  std::uint64_t load;
   {
     SectionGuard guard(&lock_);
     ++loading_;
+    load = ++newestLoad_;
   }
-  ScanCounted(recordFolder);
+  ScanCounted(recordFolder ? recordFolder : "", load);
 }
 
-void CRecordIndex::ScanCounted(const char* recordFolder) {
+void CRecordIndex::ScanCounted(const std::string& recordFolder, std::uint64_t load) {
   std::vector<std::string> folders;
   std::vector<std::int64_t> days;
-  ScanFolders(recordFolder, folders);
-  for (const std::string& folder : folders) ScanFiles(folder, days);
+  ScanFolders(recordFolder.c_str(), folders);
+  for (const std::string& folder : folders) {
+    if (stopping_) break;
+    ScanFiles(folder, days);
+  }
   SectionGuard guard(&lock_);
-  for (std::int64_t day : addedWhileLoading_) AddOnce(days, day);
+  const bool newest = load == newestLoad_ && !stopping_;
+  if (newest) {
+    for (std::int64_t day : addedWhileLoading_) AddOnce(days, day);
+    folders_.swap(folders);
+    days_.swap(days);
+  }
   if (--loading_ == 0) addedWhileLoading_.clear();
-  folders_.swap(folders);
-  days_.swap(days);
 }
 
 void CRecordIndex::StartLoad(const char* recordFolder) {
-  WaitLoaded();
   // Counted before the worker runs: a day added before it begins to scan is kept as well.
+  std::uint64_t load;
   {
     SectionGuard guard(&lock_);
     ++loading_;
+    load = ++newestLoad_;
   }
   std::string folder(recordFolder ? recordFolder : "");
-  try {
-    loader_ = std::thread([this, folder] { ScanCounted(folder.c_str()); });
-  } catch (const std::system_error&) {
-    // No thread to be had: the caller waits for the scan rather than going without an index.
-    ScanCounted(folder.c_str());
+  HANDLE loader = wvthread::StartThread("record index load", [this, folder, load] { ScanCounted(folder, load); });
+  // No thread to be had: the caller waits for the scan rather than going without an index.
+  if (!loader) {
+    ScanCounted(folder, load);
+    return;
   }
+  loaders_.Keep(loader);
 }
 
-void CRecordIndex::WaitLoaded() {
-  if (loader_.joinable()) loader_.join();
-}
+bool CRecordIndex::WaitLoaded(DWORD ms) { return loaders_.WaitAll(ms); }
 
 void CRecordIndex::Add(std::int64_t day) {
   SectionGuard guard(&lock_);

@@ -6,14 +6,19 @@
 // Every member may be called from any thread.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "thread/ThreadHandles.h"
 
 class CRecordIndex {
  public:
+  static constexpr DWORD kStopMs = 5000;
+
   CRecordIndex();
+  // Stops the loads still scanning and waits for them up to kStopMs.
   ~CRecordIndex();
   CRecordIndex(const CRecordIndex&) = delete;
   CRecordIndex& operator=(const CRecordIndex&) = delete;
@@ -23,11 +28,12 @@ class CRecordIndex {
   // the new folders and days are then put in place of the old ones in one step.
   void Load(const char* recordFolder);
   // Load on a worker of the index's own, so the caller goes on at once: a year of recordings
-  // takes seconds to scan, too long for the UI thread. A load started before is waited for
-  // first; the destructor waits too. Called from one thread (the UI's).
+  // takes seconds to scan, too long for the UI thread. A load started before is not waited
+  // for: whichever ends, the newest load's result is the one kept. Without a thread the load
+  // runs on the caller's. Called from one thread (the UI's).
   void StartLoad(const char* recordFolder);
-  // Waits for a load started by StartLoad to end.
-  void WaitLoaded();
+  // Waits up to ms for the loads started by StartLoad to end; false when one still scans.
+  bool WaitLoaded(DWORD ms = 60000);
   // Adds a day (a local midnight) unless present; a day added while a load scans stays.
   void Add(std::int64_t day);
   void Clear();
@@ -44,8 +50,9 @@ class CRecordIndex {
   static void ScanFiles(const std::string& folder, std::vector<std::int64_t>& days);
 
  private:
-  // Scans the folder and puts its days in place; the caller has counted the load in loading_.
-  void ScanCounted(const char* recordFolder);
+  // Scans the folder and puts its days in place unless a newer load began meanwhile; the caller
+  // has counted the load in loading_ and numbered it.
+  void ScanCounted(const std::string& recordFolder, std::uint64_t load);
 
   mutable CRITICAL_SECTION lock_;
   std::vector<std::string> folders_;
@@ -53,7 +60,9 @@ class CRecordIndex {
   // Loads scanning now, and the days added meanwhile (the scan may have missed them).
   int loading_ = 0;
   std::vector<std::int64_t> addedWhileLoading_;
-  std::thread loader_;
+  std::uint64_t newestLoad_ = 0;
+  std::atomic<bool> stopping_{false};
+  wvthread::ThreadHandles loaders_;
 };
 
 extern CRecordIndex g_recordIndex;

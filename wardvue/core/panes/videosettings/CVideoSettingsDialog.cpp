@@ -100,10 +100,9 @@ void CVideoSettingsPage::OnShowWindow(BOOL show, UINT status) {
 CVideoSettingsDialog::CVideoSettingsDialog()
     : CNewDialog(IDD, nullptr), m_nullBrush(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))) {}
 
-CVideoSettingsDialog::~CVideoSettingsDialog() {
-  // Pages go before the dialog's window; queued calls finish before the records go.
-  m_calls.WaitIdle();
-}
+// Pages go before the dialog's window; the call queue, ending with the dialog, runs the calls
+// queued so far (within its bound) before the records go.
+CVideoSettingsDialog::~CVideoSettingsDialog() = default;
 
 BOOL CVideoSettingsDialog::CreatePane(CWnd* parent) { return Create(IDD, parent); }
 

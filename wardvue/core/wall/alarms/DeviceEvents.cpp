@@ -100,7 +100,9 @@ void CVideoWall::HandleDeviceEvent(int channel, int code, void*, int value) {
       if (pane) pane->SetState(static_cast<unsigned>(value));
       break;
     case DEV_EVENT_DISCONNECTED:
-      if (pane) pane->SetPlaying(0, 0);
+      // The window stops playing on the UI thread: that tells the device list, which a worker
+      // may only post to.
+      PostToView(UM_PANE_CONNECTION, 1, pane);
       break;
     case DEV_EVENT_RIGHTS_ON:
       if (pane) pane->m_rightsGranted = 1;

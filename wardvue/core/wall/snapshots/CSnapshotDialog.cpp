@@ -12,6 +12,8 @@
 #include "panelkit/records/CTRXM_SDKSet.h"
 #include "panelkit/records/StDevInfo.h"
 #include "res/wall_ids.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 #include "wall/windows/WallText.h"
 #include "wall/windows/CVideoPane.h"
 #include "wall/recording/StorageFolders.h"
@@ -97,24 +99,22 @@ BOOL CSnapshotDialog::OnInitDialog() {
 
 // --- Helpers --------------------------------------------------------------------------------
 
-void CSnapshotDialog::StartHelper(LPTHREAD_START_ROUTINE body, void* job) {
-  HANDLE thread = CreateThread(nullptr, 0, body, job, 0, nullptr);
-  if (!thread) return;
-  std::lock_guard<std::mutex> hold(m_helperLock);
-  m_helpers.push_back(thread);
+bool CSnapshotDialog::StartHelper(LPTHREAD_START_ROUTINE body, void* job) {
+  HANDLE thread = wvthread::StartThread("snapshot helper", body, job);
+  if (!thread) {
+    // Without its thread the action does not happen: the dialog is ready again at once.
+    InterlockedExchange(&m_busy, 0);
+    EnableActions(TRUE);
+    return false;
+  }
+  m_helpers.Keep(thread);
+  return true;
 }
 
 void CSnapshotDialog::JoinHelpers() {
-  std::vector<HANDLE> helpers;
-  {
-    std::lock_guard<std::mutex> hold(m_helperLock);
-    helpers.swap(m_helpers);
-  }
-  // Helpers touch no control and only post, so this wait cannot block on the dialog.
-  for (HANDLE thread : helpers) {
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-  }
+  // A helper owns its job and only posts to the dialog's window (a post to a window that is
+  // gone fails, and the helper frees its result): one that is late is let go.
+  if (!m_helpers.WaitAll(kHelperJoinMs)) wvthread::ReportLateThread("snapshot helper", kHelperJoinMs);
 }
 
 bool CSnapshotDialog::CreationTime(const char* path, FILETIME& created) {
@@ -171,7 +171,8 @@ void CSnapshotDialog::EnableActions(BOOL enable) {
 void CSnapshotDialog::Reload() {
   InterlockedExchange(&m_busy, 1);
   EnableActions(FALSE);
-  StartHelper(&CSnapshotDialog::ScanThread, new ScanJob{GetSafeHwnd(), m_folder});
+  ScanJob* job = new ScanJob{GetSafeHwnd(), m_folder};
+  if (!StartHelper(&CSnapshotDialog::ScanThread, job)) delete job;
 }
 
 LRESULT CSnapshotDialog::OnScanned(WPARAM, LPARAM lParam) {
@@ -267,8 +268,8 @@ void CSnapshotDialog::OnDelete() {
   }
   InterlockedExchange(&m_busy, 1);
   EnableActions(FALSE);
-  StartHelper(&CSnapshotDialog::DeleteThread,
-              new DeleteJob{GetSafeHwnd(), {std::string(m_files[static_cast<size_t>(row)])}, {row}, false});
+  DeleteJob* job = new DeleteJob{GetSafeHwnd(), {std::string(m_files[static_cast<size_t>(row)])}, {row}, false};
+  if (!StartHelper(&CSnapshotDialog::DeleteThread, job)) delete job;
 }
 
 void CSnapshotDialog::OnDeleteAll() {
@@ -290,7 +291,7 @@ void CSnapshotDialog::OnDeleteAll() {
   }
   InterlockedExchange(&m_busy, 1);
   EnableActions(FALSE);
-  StartHelper(&CSnapshotDialog::DeleteThread, job);
+  if (!StartHelper(&CSnapshotDialog::DeleteThread, job)) delete job;
 }
 
 LRESULT CSnapshotDialog::OnDeleted(WPARAM, LPARAM lParam) {

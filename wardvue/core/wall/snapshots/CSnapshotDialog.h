@@ -5,11 +5,11 @@
 // is changed on the dialog's own thread, so waiting for the helpers never blocks.
 #include <windows.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "mfc/MfcWindows.h"
+#include "thread/ThreadHandles.h"
 #include "wall/snapshots/CSnapshotPreview.h"
 
 class CVideoPane;
@@ -19,6 +19,7 @@ class CSnapshotDialog : public CDialog {
  public:
   // Posted by the helpers: a scanned folder, a finished delete.
   enum : UINT { UM_SNAPSHOTS_SCANNED = WM_APP + 0x180, UM_SNAPSHOTS_DELETED = WM_APP + 0x181 };
+  static constexpr DWORD kHelperJoinMs = 5000;
 
   CSnapshotDialog();
   ~CSnapshotDialog() override;
@@ -62,7 +63,8 @@ class CSnapshotDialog : public CDialog {
   void InsertRow(int position, const CString& path, const FILETIME& created);
   void Renumber();
   void EnableActions(BOOL enable);
-  void StartHelper(LPTHREAD_START_ROUTINE body, void* job);
+  // False when the thread could not start: the dialog is ready again and the caller frees job.
+  bool StartHelper(LPTHREAD_START_ROUTINE body, void* job);
   void JoinHelpers();
   static DWORD WINAPI ScanThread(void* job);
   static DWORD WINAPI DeleteThread(void* job);
@@ -75,6 +77,5 @@ class CSnapshotDialog : public CDialog {
   std::vector<CString> m_files;
   std::vector<FILETIME> m_times;
   volatile LONG m_busy = 0;
-  std::mutex m_helperLock;
-  std::vector<HANDLE> m_helpers;
+  wvthread::ThreadHandles m_helpers;
 };

@@ -6,10 +6,15 @@
 
 #include <functional>
 
+#include "thread/BoundedThread.h"
+
 class CWakeWorker {
  public:
+  static constexpr DWORD kStopMs = 5000;
+
   explicit CWakeWorker(std::function<void()> job) : m_job(std::move(job)) {}
-  ~CWakeWorker() { Stop(); }
+  // Stops the worker (bounded); a job still running then keeps the events and the job alive.
+  ~CWakeWorker();
   CWakeWorker(const CWakeWorker&) = delete;
   CWakeWorker& operator=(const CWakeWorker&) = delete;
 
@@ -17,9 +22,12 @@ class CWakeWorker {
   // the job runs make one more run, not one each. False when the worker could not be started or
   // is stopped.
   bool Wake();
-  // Ends the worker after the run under way, if any, and waits for it (never call it from the
-  // job). Later wakes fail. Wake and Stop are called from one thread, the owner's.
-  void Stop();
+  // Tells the worker to end after the run under way, if any, without waiting. Later wakes fail.
+  void RequestStop();
+  // Ends the worker as RequestStop does and waits up to ms for it (never call it from the job);
+  // false when a run is still under way then (reported). Wake and Stop are called from one
+  // thread, the owner's.
+  bool Stop(DWORD ms = kStopMs);
 
  private:
   static DWORD WINAPI Main(void* self);
@@ -28,6 +36,6 @@ class CWakeWorker {
   std::function<void()> m_job;
   HANDLE m_wake = nullptr;
   HANDLE m_stop = nullptr;
-  HANDLE m_thread = nullptr;
+  wvthread::BoundedThread m_thread{"wake worker"};
   bool m_stopped = false;
 };

@@ -23,6 +23,9 @@
 #include "res/wall_ids.h"
 #include "settings/IniSettings.h"
 #include "settings/SystemSettings.h"
+#include "thread/BoundedWait.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 #include "wall/windows/WallText.h"
 #include "wall/windows/CVideoPane.h"
 #include "wall/view/ViewPtzHooks.h"
@@ -52,7 +55,6 @@ BEGIN_MESSAGE_MAP(CWardappView, CView)
   ON_MESSAGE(UM_TOGGLE_RECORD, &CWardappView::OnToggleRecord)
   ON_MESSAGE(UM_SCHEDULE_RECORD, &CWardappView::OnScheduleRecord)
   ON_MESSAGE(UM_STOP_RECORD, &CWardappView::OnStopRecord)
-  ON_MESSAGE(UM_ACQUIRE_PANE, &CWardappView::OnAcquirePane)
   ON_MESSAGE(UM_DROP_STARTED, &CWardappView::OnDropStarted)
   ON_MESSAGE(UM_ALARM_SNAPSHOTS, &CWardappView::OnAlarmSnapshots)
   // The frame's F2 and F4 come as commands routed through the frame.
@@ -102,8 +104,10 @@ CWardappView::CWardappView()
 }
 
 CWardappView::~CWardappView() {
-  StopCruiseThread();
-  JoinHelperThreads();
+  // Reached only when the view's threads have ended (PostNcDestroy), or for a view that never
+  // had a window.
+  StopCruiseThread(kTeardownMs);
+  JoinHelperThreads(kTeardownMs);
   if (m_cruiseStopEvent) CloseHandle(m_cruiseStopEvent);
   if (m_cruiseJoinEvent) CloseHandle(m_cruiseJoinEvent);
 }
@@ -525,34 +529,18 @@ bool CWardappView::HandleKey(const MSG* msg) {
 // --- Timers, status thread, teardown ------------------------------------------------------
 
 bool CWardappView::RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param) {
-  HANDLE thread = CreateThread(nullptr, 0, body, param, 0, nullptr);
+  HANDLE thread = wvthread::StartThread("view helper", body, param);
   if (!thread) return false;
-  std::lock_guard<std::mutex> hold(m_helperLock);
-  // Ended helpers are closed as new ones start, so the list stays short.
-  for (auto it = m_helperThreads.begin(); it != m_helperThreads.end();) {
-    if (WaitForSingleObject(*it, 0) == WAIT_OBJECT_0) {
-      CloseHandle(*it);
-      it = m_helperThreads.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  m_helperThreads.push_back(thread);
+  m_helperThreads.Keep(thread);
   return true;
 }
 
-void CWardappView::JoinHelperThreads() {
-  std::list<HANDLE> threads;
-  {
-    std::lock_guard<std::mutex> hold(m_helperLock);
-    threads.swap(m_helperThreads);
-  }
-  for (HANDLE thread : threads) {
-    // Helpers post their results; the posts of a window being destroyed are dropped, so
-    // waiting here cannot deadlock on the UI thread.
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-  }
+bool CWardappView::JoinHelperThreads(DWORD ms) {
+  // Helpers post their results, but a dropped device's start may reach windows of this thread
+  // by a sent message: the wait answers those.
+  if (m_helperThreads.WaitAll(ms, &wvthread::WaitServingSentMessages)) return true;
+  wvthread::ReportLateThread("view helper", ms);
+  return false;
 }
 
 void CWardappView::OnTimer(UINT_PTR id) {
@@ -583,9 +571,9 @@ DWORD WINAPI CWardappView::AlarmLogThread(void* self) {
 void CWardappView::QueueAlarmLogLine(const CString& line) { m_alarmLog.Queue(line); }
 
 void CWardappView::StartStatusThread() {
-  if (m_statusThread) return;
+  if (m_statusThread.Running()) return;
   InterlockedExchange(&m_statusRunning, 1);
-  m_statusThread = CreateThread(nullptr, 0, &CWardappView::StatusThread, this, 0, nullptr);
+  m_statusThread.Start(&CWardappView::StatusThread, this);
 }
 
 // Each window's last turn, and what an idle window showed when it was last repainted.
@@ -658,10 +646,21 @@ void CWardappView::WaitWhileBusy() {
   // A running alarm-log flush or supervisor pass ends first (it uses the view); bounded.
   const DWORD start = GetTickCount();
   do {
-    Sleep(50);
+    wvthread::SleepServingSentMessages(50);
   } while ((m_alarmLog.IsFlushing() || InterlockedCompareExchange(&m_supervisorRunning, 0, 0)) &&
            GetTickCount() - start < 10000);
 }
+
+namespace {
+
+// What is left of a teardown's time; every thread still gets a moment to be seen ending.
+DWORD LeftUntil(ULONGLONG deadline) {
+  constexpr DWORD kLeast = 100;
+  const ULONGLONG now = GetTickCount64();
+  return now + kLeast < deadline ? static_cast<DWORD>(deadline - now) : kLeast;
+}
+
+}  // namespace
 
 void CWardappView::OnDestroy() {
   WithdrawViewDeviceWall(this);
@@ -669,18 +668,28 @@ void CWardappView::OnDestroy() {
   InterlockedExchange(&m_statusRunning, 0);
   SetPtzWallHooks(PtzWallHooks());
   m_wall.StopAll();
-  StopCruiseThread();
-  if (m_statusThread) {
-    WaitForSingleObject(m_statusThread, 4500);
-    CloseHandle(m_statusThread);
-    m_statusThread = nullptr;
-  }
   KillTimer(TIMER_RECORD_CHECK);
   KillTimer(TIMER_ALARM_LOG);
-  m_supervisorWorker.Stop();
-  JoinHelperThreads();
+  // Every thread is told to stop first, then all are waited for within one time.
+  SetEvent(m_cruiseStopEvent);
+  m_supervisorWorker.RequestStop();
+  m_oldestDayDeleter.RequestStop();
+  const ULONGLONG deadline = GetTickCount64() + kTeardownMs;
+  StopCruiseThread(LeftUntil(deadline));
+  m_statusThread.Stop(LeftUntil(deadline), wvthread::WaitKind::kServingSentMessages);
+  m_supervisorWorker.Stop(LeftUntil(deadline));
+  m_oldestDayDeleter.Stop(LeftUntil(deadline));
+  JoinHelperThreads(LeftUntil(deadline));
+  m_wall.StopWorkers(LeftUntil(deadline));
   DropHelperResults();
   CView::OnDestroy();
+}
+
+void CWardappView::PostNcDestroy() {
+  // A thread of the client that did not end (this view's, or the device list's start thread
+  // that opens a window of this wall) may still use the view, its wall and its panes.
+  if (wvthread::LateThreadCount() > 0) return;
+  CView::PostNcDestroy();
 }
 
 void CWardappView::DropHelperResults() {
@@ -691,12 +700,6 @@ void CWardappView::DropHelperResults() {
   while (PeekMessageA(&msg, GetSafeHwnd(), UM_ALARM_SNAPSHOTS, UM_ALARM_SNAPSHOTS, PM_REMOVE)) {
     FreeAlarmSnapshots(msg.lParam);
   }
-}
-
-LRESULT CWardappView::OnAcquirePane(WPARAM, LPARAM lParam) {
-  int* index = reinterpret_cast<int*>(lParam);
-  int ignored = -1;
-  return reinterpret_cast<LRESULT>(m_wall.AcquirePaneOnUiThread(index ? *index : ignored));
 }
 
 void CWardappView::ApplyStretchSetting() {

@@ -12,6 +12,8 @@
 
 #include "frame/WallViewLink.h"
 #include "mfc/MfcWindows.h"
+#include "thread/BoundedThread.h"
+#include "thread/ThreadHandles.h"
 #include "wall/alarms/CAlarmLogWriter.h"
 #include "wall/windows/CVideoWall.h"
 #include "wall/view/CWakeWorker.h"
@@ -25,11 +27,11 @@ class CWardappView : public CView, public IWallViewLink {
 
  public:
   enum : UINT_PTR { TIMER_RECORD_CHECK = 12, TIMER_ALARM_LOG = 45 };
-  // The view's own messages: a start thread's question for a window, a dropped device's start
-  // result.
-  // result, the list of an alarm's snapshots.
+  // How long the view's teardown waits for all of its threads together, and the cruise's stop.
+  static constexpr DWORD kTeardownMs = 5000;
+  static constexpr DWORD kCruiseStopMs = 5000;
+  // The view's own messages: a dropped device's start result, the list of an alarm's snapshots.
   enum : UINT {
-    UM_ACQUIRE_PANE = WM_APP + 0x170,
     UM_DROP_STARTED = WM_APP + 0x171,
     UM_ALARM_SNAPSHOTS = WM_APP + 0x172,
   };
@@ -44,8 +46,11 @@ class CWardappView : public CView, public IWallViewLink {
   void CancelDeviceDrag();
   void ApplyStretchSetting() override;
   bool IsInCruiseList(CVideoPane* pane);
-  void StartCruiseThread();
-  void StopCruiseThread();
+  // Starts the cruise; false when its thread could not start (or the last one still runs).
+  bool StartCruiseThread();
+  // Stops the cruise, waiting up to ms for its thread (a preset call under way may take long);
+  // false when it still runs: reported, and it ends on its own after that call.
+  bool StopCruiseThread(DWORD ms = kCruiseStopMs);
   // The window's device joins or leaves the cruise (one that plays, for joining).
   void AddToCruiseList(CVideoPane* pane);
   void RemoveFromCruiseList(CVideoPane* pane);
@@ -74,7 +79,6 @@ class CWardappView : public CView, public IWallViewLink {
   LRESULT OnToggleRecord(WPARAM wParam, LPARAM lParam);
   LRESULT OnScheduleRecord(WPARAM wParam, LPARAM lParam);
   LRESULT OnStopRecord(WPARAM wParam, LPARAM lParam);
-  LRESULT OnAcquirePane(WPARAM wParam, LPARAM lParam);
   LRESULT OnDropStarted(WPARAM wParam, LPARAM lParam);
   LRESULT OnAlarmSnapshots(WPARAM wParam, LPARAM lParam);
 
@@ -95,6 +99,8 @@ class CWardappView : public CView, public IWallViewLink {
   void OnRButtonDown(UINT flags, CPoint point);
   void OnTimer(UINT_PTR id);
   void OnDestroy();
+  // A view whose threads did not all end keeps itself (its wall and panes): they still use it.
+  void PostNcDestroy() override;
   LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
 
   int m_scheduleRecordOn[CVideoWall::kPaneCount] = {};
@@ -138,7 +144,9 @@ class CWardappView : public CView, public IWallViewLink {
   void StartDroppedDevice(CVideoPane* pane, _stDEVINFO* device);
   // False when the thread could not start: the caller then undoes what it set up for it.
   bool RunOnHelperThread(LPTHREAD_START_ROUTINE body, void* param);
-  void JoinHelperThreads();
+  // Waits up to ms for the helper threads, answering what they send meanwhile; false when one
+  // still runs (reported).
+  bool JoinHelperThreads(DWORD ms);
   void DropHelperResults();
   void WaitWhileBusy();
 
@@ -155,16 +163,15 @@ class CWardappView : public CView, public IWallViewLink {
   CString m_rateFormatH;
   CString m_rateFormat;
   volatile LONG m_statusRunning = 1;
-  HANDLE m_statusThread = nullptr;
+  wvthread::BoundedThread m_statusThread{"view status"};
   UINT_PTR m_recordTimerId = 0;
   // Alarm-log flushes, dropped-device starts and alarm snapshots: joined before the view goes.
-  std::mutex m_helperLock;
-  std::list<HANDLE> m_helperThreads;
+  wvthread::ThreadHandles m_helperThreads;
 
   // The cruise keeps aliases; each step looks its device up again.
   std::mutex m_cruiseLock;
   std::list<std::string> m_cruiseList;
-  HANDLE m_cruiseThread = nullptr;
+  wvthread::BoundedThread m_cruiseThread{"cruise"};
   HANDLE m_cruiseStopEvent = nullptr;
   // Set when a device joins: an idle cruise starts with it at once, not a span later.
   HANDLE m_cruiseJoinEvent = nullptr;

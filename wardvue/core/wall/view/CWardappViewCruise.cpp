@@ -11,6 +11,8 @@
 #include <algorithm>
 
 namespace {
+bool IsStopSet(HANDLE event) { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
+
 // A copy taken under the device records' lock: the list may change or delete the record while
 // the cruise waits between presets.
 bool CopyDeviceNamed(const std::string& alias, _stDEVINFO& copy) {
@@ -47,20 +49,20 @@ bool CWardappView::IsInCruiseList(CVideoPane* pane) {
   return std::find(m_cruiseList.begin(), m_cruiseList.end(), device->alias) != m_cruiseList.end();
 }
 
-void CWardappView::StartCruiseThread() {
-  if (m_cruiseThread || !m_cruiseStopEvent) return;
+bool CWardappView::StartCruiseThread() {
+  if (!m_cruiseStopEvent) return false;
+  if (m_cruiseThread.Running()) return !IsStopSet(m_cruiseStopEvent);
+  // Set only once no cruise thread runs: one still in a preset call after its stop must not be
+  // sent round again.
   ResetEvent(m_cruiseStopEvent);
-  m_cruiseThread = CreateThread(nullptr, 0, &CWardappView::CruiseThread, this, 0, nullptr);
+  return m_cruiseThread.Start(&CWardappView::CruiseThread, this);
 }
 
-void CWardappView::StopCruiseThread() {
-  if (!m_cruiseThread) return;
+bool CWardappView::StopCruiseThread(DWORD ms) {
   SetEvent(m_cruiseStopEvent);
-  // The thread waits only on the stop event between steps, so it ends at once (after a preset
-  // call that is under way).
-  WaitForSingleObject(m_cruiseThread, INFINITE);
-  CloseHandle(m_cruiseThread);
-  m_cruiseThread = nullptr;
+  // The thread waits only on the stop event between steps, so it ends at once unless a preset
+  // call is under way; such a call on an unanswering camera is not waited for past the bound.
+  return m_cruiseThread.Stop(ms, wvthread::WaitKind::kServingSentMessages);
 }
 
 // One span, read from the setting each time, so a changed span holds from the next step.

@@ -64,6 +64,9 @@ LRESULT CWardappView::OnPaneConnection(WPARAM wParam, LPARAM lParam) {
       ClearChannelStatus(pane->m_channel);
       RepaintBottomBar(pane);
       return 0;
+    case 1:
+      pane->SetPlaying(0, 0);
+      return 0;
     case 18:
       if (pane->GetState() == CVideoPane::kReconnecting) return 0;
       pane->SetState(CVideoPane::kReconnecting);

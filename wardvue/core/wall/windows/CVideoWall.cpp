@@ -55,20 +55,11 @@ CVideoWall::CVideoWall(CWardappView* view, unsigned paneCount)
 }
 
 CVideoWall::~CVideoWall() {
-  {
-    std::lock_guard<std::mutex> hold(CallbackLock());
-    CPublicSet::m_EventCallBack = nullptr;
-    CPublicSet::m_MsgAlarmCallBack = nullptr;
-    g_videoWall = nullptr;
-  }
-  InterlockedExchange(&m_alarmWorkerRunning, 0);
-  InterlockedExchange(&m_eventWorkerRunning, 0);
-  for (HANDLE* thread : {&m_alarmThread, &m_eventThread}) {
-    if (*thread) {
-      WaitForSingleObject(*thread, kWorkerJoinMs);
-      CloseHandle(*thread);
-      *thread = nullptr;
-    }
+  if (!StopWorkers(kWorkerJoinMs)) {
+    // A worker still hands a block to a pane: the panes and the channel pool stay.
+    DeleteObject(m_backgroundBrush);
+    DeleteObject(m_blackBrush);
+    return;
   }
   for (CVideoPane*& pane : m_panes) {
     delete pane;
@@ -80,6 +71,23 @@ CVideoWall::~CVideoWall() {
   DeleteObject(m_unusedRegion);
   if (CPublicSet::m_pChnM == m_channels) CPublicSet::m_pChnM = nullptr;
   delete m_channels;
+}
+
+bool CVideoWall::StopWorkers(DWORD ms) {
+  {
+    std::lock_guard<std::mutex> hold(CallbackLock());
+    if (g_videoWall == this) {
+      CPublicSet::m_EventCallBack = nullptr;
+      CPublicSet::m_MsgAlarmCallBack = nullptr;
+      g_videoWall = nullptr;
+    }
+  }
+  // No callback reaches this wall any more, so no worker starts after this.
+  InterlockedExchange(&m_alarmWorkerRunning, 0);
+  InterlockedExchange(&m_eventWorkerRunning, 0);
+  const bool alarmEnded = m_alarmThread.Stop(ms);
+  const bool eventEnded = m_eventThread.Stop(ms);
+  return alarmEnded && eventEnded;
 }
 
 // --- Layout and painting ------------------------------------------------------------------
@@ -254,9 +262,10 @@ CVideoPane* CVideoWall::FindFreePane(int& index) const {
 CVideoPane* CVideoWall::AcquirePane(int& index) {
   HWND view = m_view ? m_view->GetSafeHwnd() : nullptr;
   if (view && GetWindowThreadProcessId(view, nullptr) != GetCurrentThreadId()) {
-    // A start thread: the question belongs to the UI thread.
-    return reinterpret_cast<CVideoPane*>(
-        ::SendMessageA(view, CWardappView::UM_ACQUIRE_PANE, 0, reinterpret_cast<LPARAM>(&index)));
+    // Windows are handed out (and the operator asked) on the UI thread only: a worker that sent
+    // the question there could wait on a UI thread that waits for the worker.
+    index = -1;
+    return nullptr;
   }
   return AcquirePaneOnUiThread(index);
 }
@@ -330,15 +339,11 @@ CVideoWall::QueueEntry* CVideoWall::GetFreeQueueSlot(QueueEntry* pool) {
   return nullptr;
 }
 
-void CVideoWall::StartWorker(volatile LONG& runFlag, HANDLE& thread, LPTHREAD_START_ROUTINE body) {
+void CVideoWall::StartWorker(volatile LONG& runFlag, wvthread::BoundedThread& thread, LPTHREAD_START_ROUTINE body) {
   if (InterlockedCompareExchange(&runFlag, 1, 0) != 0) return;
-  if (thread) {
-    // A worker that left its loop on its own is joined before the next one starts.
-    WaitForSingleObject(thread, kWorkerJoinMs);
-    CloseHandle(thread);
-  }
-  thread = CreateThread(nullptr, 0, body, this, 0, nullptr);
-  if (!thread) InterlockedExchange(&runFlag, 0);
+  // Runs once per wall and queue: a worker leaves its loop only when the wall stops it. Without
+  // its thread the block stays queued and the next one tries again.
+  if (!thread.Start(body, this)) InterlockedExchange(&runFlag, 0);
 }
 
 int CVideoWall::PushAlarmMessage(const DeviceAlarmBlock& block) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "DeviceCallbackBlocks.h"
+#include "thread/BoundedThread.h"
 #include "wall/alarms/CLockedPtrQueue.h"
 
 class CPlayStateSet;
@@ -27,6 +28,8 @@ class CVideoWall {
   };
 
   CVideoWall(CWardappView* view, unsigned paneCount);
+  // Frees the panes and the channel pool only once the queue workers have ended: a worker still
+  // handling a block past its bound keeps them.
   ~CVideoWall();
   CVideoWall(const CVideoWall&) = delete;
   CVideoWall& operator=(const CVideoWall&) = delete;
@@ -60,11 +63,14 @@ class CVideoWall {
   // Windows for devices.
   CVideoPane* FindFreePane(int& index) const;
   // A free window; with none free, outside a batch start, the selected one after the operator
-  // agreed to replace its device. Asks on the UI thread (a start thread's call is sent there).
+  // agreed to replace its device. On the UI thread only: elsewhere no window (index -1).
   CVideoPane* AcquirePane(int& index);
   CVideoPane* AcquirePaneOnUiThread(int& index);
   CVideoPane* FindPaneByChannel(int channel) const;
   void StopAll();
+  // Clears the callbacks and ends the queue workers, waiting up to ms for each; false when one
+  // still runs (reported): the panes it uses are then kept.
+  bool StopWorkers(DWORD ms);
   int SetShowMotionArea(int channel, int value);
   int GetShowMotionArea(int channel, int& value) const;
 
@@ -89,7 +95,7 @@ class CVideoWall {
  private:
   void Layout();
   QueueEntry* GetFreeQueueSlot(QueueEntry* pool);
-  void StartWorker(volatile LONG& runFlag, HANDLE& thread, LPTHREAD_START_ROUTINE body);
+  void StartWorker(volatile LONG& runFlag, wvthread::BoundedThread& thread, LPTHREAD_START_ROUTINE body);
   static DWORD WINAPI AlarmMessageLoop(void* self);
   static DWORD WINAPI DeviceEventLoop(void* self);
   void PostToView(UINT message, WPARAM wParam, CVideoPane* pane);
@@ -112,8 +118,8 @@ class CVideoWall {
   QueueEntry m_eventPool[kPoolSize] = {};
   volatile LONG m_alarmWorkerRunning = 0;
   volatile LONG m_eventWorkerRunning = 0;
-  HANDLE m_alarmThread = nullptr;
-  HANDLE m_eventThread = nullptr;
+  wvthread::BoundedThread m_alarmThread{"wall alarm queue"};
+  wvthread::BoundedThread m_eventThread{"wall event queue"};
   CPlayStateSet* m_channels;
 };
 
