@@ -85,6 +85,22 @@ TEST_F(CSeriesRoad, LiveVideoIsDrawnAndReportedAndMotionRaisesAnAlarm) {
   EXPECT_EQ(Qiv_Logout(handle), 1);
 }
 
+// A stop ends the camera's thread before it returns, so the same login plays again at once
+// instead of finding its camera still busy.
+TEST_F(CSeriesRoad, LiveVideoStoppedAndStartedAgainAtOncePlays) {
+  ASSERT_TRUE(program_.Loaded());
+  const LoginHandle handle = Login();
+  ASSERT_GE(handle, kFirstLoginHandle);
+  testing_support::TestWindow window(320, 240);
+  ASSERT_EQ(Qiv_SetEventCallBack(handle, 5, &CallbackLog::OnEvent, &log_), 1);
+  for (size_t round = 1; round <= 3; ++round) {
+    ASSERT_EQ(Qiv_RealPlay(handle, window.Handle()), 1) << "round " << round;
+    ASSERT_TRUE(log_.WaitForCount(DEV_EVENT_VIDEO_RUNNING, round, 60000)) << "round " << round;
+    EXPECT_EQ(Qiv_StopRealPlay(handle), 1);
+  }
+  EXPECT_EQ(Qiv_Logout(handle), 1);
+}
+
 TEST_F(CSeriesRoad, ACameraThatCannotBeReachedIsReportedOnce) {
   ASSERT_TRUE(program_.Loaded());
   SOCKET closed = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

@@ -7,7 +7,12 @@
 #include <stdexcept>
 #include <mutex>
 
+#include <atomic>
+#include <string>
+#include <thread>
+
 #include "ModuleFixture.h"
+#include "WinsockSession.h"
 #include "c_camera/CCameraPages.h"
 #include "support/TempDir.h"
 
@@ -105,6 +110,43 @@ void RunSearch(const char* bindAddress, bool throughSeam) {
   const std::string shown = testing_support::ReadFileBytes(boxes);
   EXPECT_NE(shown.find("IPCamSetNetConfig"), std::string::npos);
   EXPECT_EQ(shown.find("s3cret"), std::string::npos);
+}
+
+// A network setting that waits for a camera's answer holds up no other search call meanwhile:
+// a new search goes out at once (taking the search port, it ends the setting's wait), and the
+// setting ends as sent.
+TEST(CSeriesSearch, ASettingAwaitingItsAnswerHoldsUpNoOtherSearchCall) {
+  wv::WinsockSession winsock;
+  SOCKET silent = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  int length = sizeof address;
+  getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length);
+  const DWORD wait = 30000;
+  setsockopt(silent, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+  const std::string destination = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  SetEnvironmentVariableA("WARDVUE_SEAM_SEARCH_DESTINATION", destination.c_str());
+
+  CRtspCameraModule module;
+  SearchLog log;
+  ASSERT_EQ(module.SetSearchCallBack(&SearchLog::OnSearch, &log), 1);
+  ASSERT_EQ(module.SearchDevice(), 1);
+  char datagram[2048];
+  ASSERT_GT(recv(silent, datagram, sizeof datagram, 0), 0) << "the probe";
+
+  NetworkConfig record = Network("s3cret");
+  std::atomic<int> set{-1};
+  std::thread setting([&] { set = module.SetConfig('C', CFG_NETWORK, &record, sizeof record); });
+  ASSERT_GT(recv(silent, datagram, sizeof datagram, 0), 0) << "the setting";
+  const ULONGLONG before = GetTickCount64();
+  EXPECT_EQ(module.SearchDevice(), 1);
+  EXPECT_LT(GetTickCount64() - before, 1000u) << "the search waited for the setting's answer";
+  setting.join();
+  EXPECT_EQ(set, 1);
+  closesocket(silent);
+  SetEnvironmentVariableA("WARDVUE_SEAM_SEARCH_DESTINATION", nullptr);
 }
 
 TEST(CSeriesSearch, RepliesReachTheCallbackAndTheNetworkSettingIsAnswered) { RunSearch("127.0.0.1", true); }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kFrameWaitPolls = 40;
 constexpr DWORD kFrameWaitPollMs = 50;
-constexpr DWORD kStopWaitMs = 100 * 50;
 constexpr uint64_t kMinFrameIntervalMs = 20;
 constexpr float kDefaultRate = 20;
 constexpr float kMinMeasuredRate = 3;
@@ -34,17 +33,16 @@ CAviRecorder::CAviRecorder(RecorderHost& host, std::function<uint64_t()> clock, 
   audioFormat_.adpcmBytes = std::min(audioFormat_.adpcmBytes, kLargestAudioPcmBytes / 4);
 }
 
-CAviRecorder::~CAviRecorder() {
-  Stop();
-  if (thread_ && WaitForSingleObject(thread_, kStopWaitMs) == WAIT_OBJECT_0) CloseHandle(thread_);
-}
+// Run last by the record thread itself when it held the last reference; otherwise the thread
+// has ended (the recorder is not freed under it: it holds the recorder while it runs).
+CAviRecorder::~CAviRecorder() { Stop(); }
 
 std::string CAviRecorder::CurrentFile() const {
   std::lock_guard<std::mutex> hold(fileMutex_);
   return filePath_;
 }
 
-bool CAviRecorder::ThreadRunning() const { return thread_ && WaitForSingleObject(thread_, 0) == WAIT_TIMEOUT; }
+bool CAviRecorder::ThreadRunning() const { return thread_.Running(); }
 
 void CAviRecorder::PutFrame(const uint8_t* jpeg, size_t length, int width, int height) {
   if (!jpeg) return;
@@ -68,7 +66,7 @@ void CAviRecorder::PutAudio(const uint8_t* adpcm, size_t length) {
   audio_.emplace_back(adpcm, adpcm + std::min(length, audioFormat_.adpcmBytes));
 }
 
-int CAviRecorder::Start(const std::string& path, int seconds) {
+int CAviRecorder::Start(const std::string& path, int seconds, std::shared_ptr<void> hostKeeper) {
   std::lock_guard<std::mutex> hold(controlMutex_);
   if (recording_) return 1;
   running_ = true;
@@ -91,8 +89,6 @@ int CAviRecorder::Start(const std::string& path, int seconds) {
     running_ = false;
     return -4;
   }
-  if (thread_) CloseHandle(thread_);
-  thread_ = nullptr;
   if (OpenFile() <= 0) {
     running_ = false;
     return -4;
@@ -105,8 +101,8 @@ int CAviRecorder::Start(const std::string& path, int seconds) {
   audioState_ = AdpcmState();
   startTime_ = clock_();
   recording_ = true;
-  thread_ = CreateThread(nullptr, 0, RecordThreadMain, this, 0, nullptr);
-  if (!thread_) {
+  std::shared_ptr<CAviRecorder> self = weak_from_this().lock();
+  if (!thread_.Start([this, self, hostKeeper] { RecordThread(); })) {
     recording_ = false;
     std::lock_guard<std::mutex> file(fileMutex_);
     writer_.reset();
@@ -120,7 +116,8 @@ void CAviRecorder::Stop() {
   std::lock_guard<std::mutex> hold(controlMutex_);
   if (!recording_) return;
   recording_ = false;
-  if (thread_) WaitForSingleObject(thread_, kStopWaitMs);
+  // On the record thread itself (a host that stops from its end callback) nothing is waited for.
+  thread_.Stop(kStopWaitMs);
 }
 
 void CAviRecorder::Reset() {
@@ -239,11 +236,6 @@ bool CAviRecorder::WriteAudio() {
     writer_->SetAudio(1, 8000, 16, 1);
     if (!writer_->WriteAudio(pcm, audioFormat_.adpcmBytes * 4)) return false;
   }
-}
-
-DWORD WINAPI CAviRecorder::RecordThreadMain(void* self) {
-  static_cast<CAviRecorder*>(self)->RecordThread();
-  return 0;
 }
 
 void CAviRecorder::RecordThread() {

@@ -14,6 +14,7 @@
 #include "AviWriter.h"
 #include "PictureRecorder.h"
 #include "RecordFrameQueue.h"
+#include "thread/BoundedThread.h"
 
 namespace camshared {
 
@@ -48,11 +49,12 @@ class RecorderHost {
 // A session's recorder: writes the camera's JPEG pictures unchanged as the "MJPG" video track
 // of an AVI file and its sound, decoded to PCM, as the audio track. The video thread hands
 // pictures and sound in; a record thread of its own writes them.
-class CAviRecorder : public PictureRecorder {
+class CAviRecorder : public PictureRecorder, public std::enable_shared_from_this<CAviRecorder> {
  public:
   enum EndResult { kStopped = 0, kLengthReached = 1, kDiskShort = 2, kWriteFailed = 3 };
   static constexpr unsigned kSpaceCheckMs = 300000;
   static constexpr size_t kMaxAudioPackets = 2560;
+  static constexpr DWORD kStopWaitMs = 5000;
 
   // clock: milliseconds; GetTickCount64 when null.
   CAviRecorder(RecorderHost& host, std::function<uint64_t()> clock = nullptr, RecordAudioFormat audio = {});
@@ -73,8 +75,13 @@ class CAviRecorder : public PictureRecorder {
 
   // path: a file path when it contains ".avi", else a name for the folder that the file is made
   // in. 1 started (or already recording); -3 no picture arrived within 2 seconds; -4 the file
-  // could not be made (bad name, disk short included) or the last recording has not ended.
-  int Start(const std::string& path, int seconds);
+  // could not be made (bad name, disk short included), the last recording has not ended or its
+  // thread could not start. The record thread holds hostKeeper (the host's own shared pointer)
+  // and, for a recorder owned by shared pointers, the recorder until it ends, so a thread that
+  // outlasts its stop (a disk that stalls) never reaches a freed recorder or host.
+  int Start(const std::string& path, int seconds, std::shared_ptr<void> hostKeeper = nullptr);
+  // Ends the recording and waits up to kStopWaitMs for its thread; one still writing then is
+  // reported and ends on its own.
   void Stop();
   // Forgets the caller's text and the picture size, as at a fresh start of live video.
   void Reset();
@@ -86,7 +93,6 @@ class CAviRecorder : public PictureRecorder {
   size_t QueuedFrames() const { return frames_.Queued(); }
 
  private:
-  static DWORD WINAPI RecordThreadMain(void* self);
   void RecordThread();
   int OpenFile();
   bool ContinueInNewFile(int width, int height);
@@ -106,7 +112,7 @@ class CAviRecorder : public PictureRecorder {
 
   std::atomic<bool> running_{false};
   std::atomic<bool> recording_{false};
-  HANDLE thread_ = nullptr;
+  wvthread::BoundedThread thread_{"recording"};
 
   // Written by the video thread.
   std::mutex frameMutex_;

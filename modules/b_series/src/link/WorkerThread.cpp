@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
+
 namespace bseries {
 
 namespace {
@@ -24,7 +27,7 @@ bool WorkerThread::StartUnlessRunning(std::function<void()> body) {
   }
   running_ = true;
   auto* launch = new Launch{std::move(body), &running_};
-  handle_ = CreateThread(nullptr, 0, &WorkerThread::Main, launch, 0, &id_);
+  handle_ = wvthread::StartThread("B-series link", &WorkerThread::Main, launch, &id_);
   if (!handle_) {
     delete launch;
     running_ = false;
@@ -45,6 +48,8 @@ bool WorkerThread::Join(DWORD milliseconds) {
   }
   const bool ended = WaitForSingleObject(handle, milliseconds) == WAIT_OBJECT_0;
   CloseHandle(handle);
+  // Its body keeps what it uses: a late thread is reported and ends on its own.
+  if (!ended) wvthread::ReportLateThread("B-series link", milliseconds);
   return ended;
 }
 

@@ -4,6 +4,7 @@
 
 #include "HttpCameraSession.h"
 #include "ModuleClock.h"
+#include "thread/ThreadStart.h"
 
 namespace bseries {
 
@@ -49,19 +50,23 @@ LibraryState& Library() {
   return *state;
 }
 
-void StartKeepAliveOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // The keepalive thread runs this library's code until the process ends, so the library is
-    // pinned: no FreeLibrary may unmap it under the thread.
-    HMODULE self = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                       reinterpret_cast<LPCSTR>(&KeepAliveMain), &self);
+bool StartKeepAliveOnce() {
+  LibraryState& library = Library();
+  std::lock_guard<std::mutex> hold(library.keepAliveMutex);
+  if (library.keepAliveThread) return true;
+  // The keepalive thread runs this library's code until the process ends, so the library is
+  // pinned: no FreeLibrary may unmap it under the thread.
+  HMODULE self = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                     reinterpret_cast<LPCSTR>(&KeepAliveMain), &self);
+  if (!library.winsockStarted) {
     WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    HANDLE thread = CreateThread(nullptr, 0, &KeepAliveMain, nullptr, 0, nullptr);
-    if (thread) CloseHandle(thread);
-  });
+    library.winsockStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }
+  // Its handle is the library's, which lives as long as the process: nothing waits for it (at
+  // process exit nothing may be waited for), but it is never let go either.
+  library.keepAliveThread = wvthread::StartThread("B-series keepalive", &KeepAliveMain, nullptr);
+  return library.keepAliveThread != nullptr;
 }
 
 }  // namespace bseries

@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include <atomic>
 #include <mutex>
 
@@ -24,6 +26,9 @@ struct LibraryState {
   RecordingRates rates{0, 0, 0, 0};
 
   std::atomic<bool> keepAliveStarted{false};
+  std::mutex keepAliveMutex;
+  HANDLE keepAliveThread = nullptr;
+  bool winsockStarted = false;
 
   RecordingRates Rates();
   void SetRates(const RecordingRates& value);
@@ -31,7 +36,8 @@ struct LibraryState {
 
 LibraryState& Library();
 
-// Started once per library by the first module object; runs until the process ends.
-void StartKeepAliveOnce();
+// Started once per library by the first module object; runs until the process ends. False when
+// the thread could not start (a later module object tries again).
+bool StartKeepAliveOnce();
 
 }  // namespace bseries

@@ -4,8 +4,9 @@
 
 extern "C" int __stdcall CreateModuleInstance(CDeviceModule** slot) {
   if (!slot || *slot) return 0;
-  *slot = new bseries::CHttpCameraModule;
   bseries::Library();
-  bseries::StartKeepAliveOnce();
+  // Without its keepalive thread no camera stays logged in: the module is not made.
+  if (!bseries::StartKeepAliveOnce()) return 0;
+  *slot = new bseries::CHttpCameraModule;
   return 1;
 }

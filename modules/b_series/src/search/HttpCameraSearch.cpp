@@ -4,6 +4,8 @@
 
 #include "SearchDestination.h"
 #include "SeriesTraits.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 namespace bseries {
 namespace {
@@ -101,15 +103,16 @@ int CHttpCameraSearch::Send(int mode) {
     pendingSocket_ = s;
     return 1;
   }
-  // The previous listener has left its loop; it only has to return.
+  // The previous listener has left its loop and touches nothing more; it only has to return.
   if (listener_) {
-    WaitForSingleObject(listener_, INFINITE);
+    if (WaitForSingleObject(listener_, kListenerEndWaitMs) != WAIT_OBJECT_0)
+      wvthread::ReportLateThread("B-series search listener", kListenerEndWaitMs);
     CloseHandle(listener_);
     listener_ = nullptr;
   }
   listenSocket_ = s;
   listening_ = true;
-  listener_ = CreateThread(nullptr, 0, ListenerMain, this, 0, nullptr);
+  listener_ = wvthread::StartThread("B-series search listener", ListenerMain, this);
   if (!listener_) {
     listening_ = false;
     closesocket(listenSocket_);

@@ -609,7 +609,8 @@ int CHttpCameraSession::StartRecord(const std::string& path, int seconds) {
   if (!Link()) return 0;
   // Set before the start: a recording that ends at once clears it again.
   recording_ = true;
-  const int result = recorder->Start(path, seconds);
+  // The record thread keeps the session while it writes: it reports the end here.
+  const int result = recorder->Start(path, seconds, weak_from_this().lock());
   if (result < 0) {
     recording_ = false;
     return result;

@@ -50,7 +50,9 @@ struct CameraParamReport {
 // reports through link codes, which the session turns into client events and alarms. The
 // session also records (its recorder), talks and listens (its audio object) and reads and
 // writes the camera's settings over CGI.
-class CHttpCameraSession : private RecorderHost, private TalkPacketSink {
+class CHttpCameraSession : private RecorderHost,
+                           private TalkPacketSink,
+                           public std::enable_shared_from_this<CHttpCameraSession> {
  public:
   static constexpr size_t kSnapshotBytes = 1048576;
 

@@ -8,6 +8,8 @@
 #include "Adpcm.h"
 #include "PlaybackBuffers.h"
 #include "WaveDevice.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 namespace bseries {
 namespace {
@@ -26,10 +28,14 @@ uint32_t TickClock() { return GetTickCount(); }
 
 bool ThreadRunning(HANDLE thread) { return thread && WaitForSingleObject(thread, 0) == WAIT_TIMEOUT; }
 
-// Waits a bounded time; the handle is kept when the thread has not ended yet.
-void JoinThread(HANDLE& thread, DWORD milliseconds) {
+// Waits a bounded time; the handle is kept (and the thread reported) when the thread has not
+// ended yet. On the thread itself (it let the last reference go) nothing is waited for.
+void JoinThread(HANDLE& thread, DWORD id, DWORD milliseconds) {
   if (!thread) return;
-  if (WaitForSingleObject(thread, milliseconds) != WAIT_OBJECT_0) return;
+  if (id != GetCurrentThreadId() && WaitForSingleObject(thread, milliseconds) != WAIT_OBJECT_0) {
+    wvthread::ReportLateThread("B-series sound", milliseconds);
+    return;
+  }
   CloseHandle(thread);
   thread = nullptr;
 }
@@ -46,6 +52,8 @@ CCameraAudio::CCameraAudio(std::function<uint32_t()> clock)
     : assembler_(clock ? std::move(clock) : TickClock),
       outputOpenedEvent_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
 
+// An audio object owned by shared pointers is held by its threads while they run, so for such an
+// object they have ended here, or this runs on one of them as it ends.
 CCameraAudio::~CCameraAudio() {
   {
     std::lock_guard<std::mutex> hold(controlMutex_);
@@ -54,8 +62,8 @@ CCameraAudio::~CCameraAudio() {
     flags_ = 0;
     if (ThreadRunning(waveThread_)) PostThreadMessage(waveThreadId_, kEndWaveThread, 0, 0);
   }
-  JoinThread(assembleThread_, kThreadEndWaitMs);
-  JoinThread(waveThread_, kThreadEndWaitMs);
+  JoinThread(assembleThread_, assembleThreadId_, kThreadEndWaitMs);
+  JoinThread(waveThread_, waveThreadId_, kThreadEndWaitMs);
   if (outputOpenedEvent_) CloseHandle(outputOpenedEvent_);
 }
 
@@ -68,11 +76,12 @@ bool CCameraAudio::WaveThreadRunning() const { return ThreadRunning(waveThread_)
 bool CCameraAudio::AssembleThreadRunning() const { return ThreadRunning(assembleThread_); }
 
 bool CCameraAudio::StartWaveThread() {
-  JoinThread(waveThread_, kThreadEndWaitMs);
+  JoinThread(waveThread_, waveThreadId_, kThreadEndWaitMs);
   if (waveThread_) return false;  // an earlier one has not ended
   inputOpened_ = false;
   DWORD id = 0;
-  waveThread_ = CreateThread(nullptr, 0, WaveThreadMain, this, 0, &id);
+  std::shared_ptr<CCameraAudio> self = weak_from_this().lock();
+  waveThread_ = wvthread::StartThread("B-series sound", [this, self] { RunWaveThread(); }, &id);
   waveThreadId_ = waveThread_ ? id : 0;
   return waveThread_ != nullptr;
 }
@@ -80,7 +89,7 @@ bool CCameraAudio::StartWaveThread() {
 void CCameraAudio::EndWaveThreadWhenIdle() {
   if (flags_ != 0) return;
   if (ThreadRunning(waveThread_)) PostThreadMessage(waveThreadId_, kEndWaveThread, 0, 0);
-  JoinThread(waveThread_, kThreadEndWaitMs);
+  JoinThread(waveThread_, waveThreadId_, kThreadEndWaitMs);
 }
 
 int CCameraAudio::StartListen() {
@@ -102,8 +111,19 @@ int CCameraAudio::StartListen() {
     }
   }
   if (!AssembleThreadRunning()) {
-    JoinThread(assembleThread_, kThreadEndWaitMs);
-    if (!assembleThread_) assembleThread_ = CreateThread(nullptr, 0, AssembleThreadMain, this, 0, nullptr);
+    JoinThread(assembleThread_, assembleThreadId_, kThreadEndWaitMs);
+    if (!assembleThread_) {
+      DWORD id = 0;
+      std::shared_ptr<CCameraAudio> self = weak_from_this().lock();
+      assembleThread_ = wvthread::StartThread("B-series sound assembly", [this, self] { RunAssembleThread(); }, &id);
+      assembleThreadId_ = id;
+    }
+    // Without it nothing the camera sends is played: the listen fails.
+    if (!assembleThread_) {
+      flags_ &= ~kListening;
+      EndWaveThreadWhenIdle();
+      return -2;
+    }
   }
   return 1;
 }
@@ -116,7 +136,7 @@ void CCameraAudio::StopListen() {
 void CCameraAudio::StopListenLocked() {
   flags_ &= ~kListening;
   // The assemble thread ends first, so no block is handed over after the wave thread is gone.
-  JoinThread(assembleThread_, kThreadEndWaitMs);
+  JoinThread(assembleThread_, assembleThreadId_, kThreadEndWaitMs);
   EndWaveThreadWhenIdle();
   assembler_.Clear();
   std::lock_guard<std::mutex> hold(toPlayMutex_);
@@ -172,11 +192,6 @@ std::unique_ptr<AudioBlock> CCameraAudio::TakeBlockToPlay() {
   return block;
 }
 
-DWORD WINAPI CCameraAudio::AssembleThreadMain(void* self) {
-  static_cast<CCameraAudio*>(self)->RunAssembleThread();
-  return 0;
-}
-
 void CCameraAudio::RunAssembleThread() {
   using Result = AudioBlockAssembler::Result;
   while (flags_ & kListening) {
@@ -195,11 +210,6 @@ void CCameraAudio::RunAssembleThread() {
     }
     if (!released && (result != Result::kQueued || !playOn)) Sleep(kAudioIdlePauseMs);
   }
-}
-
-DWORD WINAPI CCameraAudio::WaveThreadMain(void* self) {
-  static_cast<CCameraAudio*>(self)->RunWaveThread();
-  return 0;
 }
 
 void CCameraAudio::RunWaveThread() {

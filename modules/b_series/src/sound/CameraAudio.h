@@ -25,7 +25,7 @@ class TalkPacketSink {
 // behind the camera's clock, and captures the microphone as talk packets. A wave thread owns the
 // sound output and input (and takes thread messages); an assemble thread turns received packets
 // into blocks and hands each to the wave thread when its play time has come.
-class CCameraAudio {
+class CCameraAudio : public std::enable_shared_from_this<CCameraAudio> {
  public:
   enum ThreadMessage : UINT {
     kEndWaveThread = 2024,
@@ -60,8 +60,6 @@ class CCameraAudio {
  private:
   enum Flag : uint16_t { kListening = 2, kTalking = 4 };
 
-  static DWORD WINAPI WaveThreadMain(void* self);
-  static DWORD WINAPI AssembleThreadMain(void* self);
   void RunWaveThread();
   void RunAssembleThread();
   bool WaveThreadRunning() const;
@@ -84,6 +82,7 @@ class CCameraAudio {
   HANDLE waveThread_ = nullptr;
   std::atomic<DWORD> waveThreadId_{0};
   HANDLE assembleThread_ = nullptr;
+  std::atomic<DWORD> assembleThreadId_{0};
 
   std::mutex toPlayMutex_;  // blocks on their way from the assemble to the wave thread
   std::deque<std::unique_ptr<AudioBlock>> toPlay_;

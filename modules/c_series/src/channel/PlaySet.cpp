@@ -1,6 +1,8 @@
 #include "PlaySet.h"
 
 #include "seams/LibraryMessageBox.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 namespace cseries {
 namespace {
@@ -9,7 +11,6 @@ namespace {
 // in once a second. Every wake-up is a round trip to the Wine server, so a wall of 64 idle
 // channels waking ten times a second cost a tenth of a core.
 constexpr DWORD kIdleWaitMs = 1000;
-constexpr DWORD kJoinWaitMs = 10000;
 
 std::mutex g_sdkMutex;
 std::atomic<bool> g_sdkStarted{false};
@@ -38,6 +39,12 @@ CPlaySet::CPlaySet(const CameraFactory& factory) : factory_(factory), lastFrameT
 }
 
 CPlaySet::~CPlaySet() {
+  // The delivery thread keeps a channel that is owned by shared pointers alive: for such a
+  // channel it has ended here (or this runs on it, at its very end).
+  if (Shutdown(kJoinWaitMs) && wake_) CloseHandle(wake_);
+}
+
+bool CPlaySet::Shutdown(DWORD ms) {
   ICamera* camera;
   {
     std::lock_guard<std::mutex> hold(cameraMutex_);
@@ -52,8 +59,7 @@ CPlaySet::~CPlaySet() {
     factory_.destroy(camera);
   }
   running_ = false;
-  JoinDelivery();
-  if (wake_) CloseHandle(wake_);
+  return JoinDelivery(ms);
 }
 
 ICamera* CPlaySet::Camera(bool make) {
@@ -62,10 +68,30 @@ ICamera* CPlaySet::Camera(bool make) {
   return camera_;
 }
 
-void CPlaySet::SetCallbacks(VideoCallback video, StatusCallback status, void* user) {
+void CPlaySet::SetCallbacks(VideoCallback video, StatusCallback status, void* user, std::weak_ptr<void> keeper) {
+  std::lock_guard<std::mutex> hold(callbackMutex_);
   user_ = user;
   video_ = video;
   status_ = status;
+  keeper_ = std::move(keeper);
+  kept_ = !keeper_.expired();
+}
+
+template <typename Call>
+void CPlaySet::CallUser(Call call) {
+  std::shared_ptr<void> keep;
+  void* user;
+  {
+    std::lock_guard<std::mutex> hold(callbackMutex_);
+    user = user_;
+    if (kept_) {
+      // The user is held for the call: it cannot be freed while a callback runs in it, and one
+      // already going away is not called.
+      keep = keeper_.lock();
+      if (!keep) return;
+    }
+  }
+  call(user);
 }
 
 double CPlaySet::GetFrameRate() const {
@@ -87,66 +113,69 @@ void CPlaySet::OnVideoFrame(ICamera*, const unsigned char* data, int length) {
 
 void CPlaySet::OnStatus(int code) {
   const StatusCallback status = status_;
-  void* user = user_;
   switch (code) {
     case eWndMsg_Connected:
-      if (status) status(0, kStatusRunning, user);
+      if (status) CallUser([status](void* user) { status(0, kStatusRunning, user); });
       break;
     case eWndMsg_MotionDetect:
       if (!alarmPending_ && NowSeconds() > lastAlarmSecond_ + 2) {
         alarmPending_ = true;
         SetEvent(wake_);
       }
-      if (status) status(0, kStatusRunning, user);
+      if (status) CallUser([status](void* user) { status(0, kStatusRunning, user); });
       break;
     case eWndMsg_ConnectFail:
       Stop();
-      if (status) status(0, kStatusConnectFailed, user);
+      if (status) CallUser([status](void* user) { status(0, kStatusConnectFailed, user); });
       break;
     default:
       break;
   }
 }
 
-void CPlaySet::StartDelivery() {
+bool CPlaySet::StartDelivery() {
   std::lock_guard<std::mutex> hold(threadMutex_);
   running_ = true;
-  if (threadAlive_) return;
+  if (threadAlive_) return true;
+  // The last delivery thread has said it is done and is ending; it keeps what it uses.
   if (thread_) CloseHandle(thread_);
   threadAlive_ = true;
-  thread_ = CreateThread(nullptr, 0, DeliveryMain, this, 0, nullptr);
+  // A channel owned by shared pointers is kept alive by its delivery thread until it ends.
+  std::shared_ptr<CPlaySet> self = weak_from_this().lock();
+  thread_ = wvthread::StartThread("C-series delivery", [this, self] { DeliveryLoop(); }, &threadId_);
   if (!thread_) threadAlive_ = false;
+  return thread_ != nullptr;
 }
 
-void CPlaySet::JoinDelivery() {
+bool CPlaySet::JoinDelivery(DWORD ms) {
   HANDLE thread;
+  DWORD id;
   {
     std::lock_guard<std::mutex> hold(threadMutex_);
     thread = thread_;
+    id = threadId_;
     thread_ = nullptr;
   }
-  if (!thread) return;
+  if (!thread) return true;
   SetEvent(wake_);
-  WaitForSingleObject(thread, kJoinWaitMs);
+  // On the delivery thread itself (its last reference to the channel let go) the loop is over.
+  bool ended = id == GetCurrentThreadId() || WaitForSingleObject(thread, ms) == WAIT_OBJECT_0;
+  if (!ended) wvthread::ReportLateThread("C-series delivery", ms);
   CloseHandle(thread);
-}
-
-DWORD WINAPI CPlaySet::DeliveryMain(void* self) {
-  static_cast<CPlaySet*>(self)->DeliveryLoop();
-  return 0;
+  return ended;
 }
 
 void CPlaySet::DeliveryLoop() {
   for (;;) {
     while (slots_.DeliverOldest([this](const uint8_t* data, size_t length) {
       const VideoCallback video = video_;
-      if (video) video(data, static_cast<int>(length), 0, user_);
+      if (video) CallUser([video, data, length](void* user) { video(data, static_cast<int>(length), 0, user); });
     })) {
     }
     if (alarmPending_) {
       lastAlarmSecond_ = NowSeconds();
       const StatusCallback status = status_;
-      if (status && running_) status(0, kStatusMotionAlarm, user_);
+      if (status && running_) CallUser([status](void* user) { status(0, kStatusMotionAlarm, user); });
       alarmPending_ = false;
     }
     {
@@ -184,7 +213,11 @@ int CPlaySet::Start() {
   ICamera* camera = Camera(true);
   if (!camera) return 0;
   const int result = camera->Start();
-  if (result == 0) StartDelivery();
+  // Without its delivery thread the channel would show nothing: the start fails.
+  if (result == 0 && !StartDelivery()) {
+    camera->Stop();
+    return -1;
+  }
   return result;
 }
 

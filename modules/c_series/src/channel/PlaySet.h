@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "CameraFactory.h"
@@ -15,7 +16,9 @@ namespace cseries {
 // thread; frames are copied into the slots there and handed to the session on the channel's
 // delivery thread, which also passes on a pending motion alarm. Status reports go to the session
 // at once, on the camera's thread. The camera's operations are offered under their own names.
-class CPlaySet : public ICameraNotify {
+// A channel owned by shared pointers is kept alive by its delivery thread while it runs, so a
+// thread held up in a callback past the channel's end never reaches a freed channel.
+class CPlaySet : public ICameraNotify, public std::enable_shared_from_this<CPlaySet> {
  public:
   // (frame, length, 0, user)
   using VideoCallback = void (*)(const uint8_t* data, int length, int reserved, void* user);
@@ -28,8 +31,14 @@ class CPlaySet : public ICameraNotify {
 
   // Starts the SDK once per process and makes the channel's camera; without a camera (the SDK
   // refused its start) the forwarding operations try to make one and fail.
+  static constexpr DWORD kJoinWaitMs = 10000;
+
   explicit CPlaySet(const CameraFactory& factory = TolvakitCameras());
   ~CPlaySet() override;
+  // Destroys the camera and ends the delivery thread, waiting up to ms for it; false when it
+  // still runs (reported): it then ends on its own, keeping the channel. Later calls find no
+  // camera.
+  bool Shutdown(DWORD ms = kJoinWaitMs);
   CPlaySet(const CPlaySet&) = delete;
   CPlaySet& operator=(const CPlaySet&) = delete;
 
@@ -38,7 +47,9 @@ class CPlaySet : public ICameraNotify {
   void OnAudioFrame(ICamera*, const unsigned char*, int) override {}
   void OnStatus(int code) override;
 
-  void SetCallbacks(VideoCallback video, StatusCallback status, void* user);
+  // keeper, when given, owns user: each call holds it for the call's length and a user already
+  // gone is not called.
+  void SetCallbacks(VideoCallback video, StatusCallback status, void* user, std::weak_ptr<void> keeper = {});
   // Frames per second, from the gap between the last two frames.
   double GetFrameRate() const;
   uint64_t DroppedFrames() const { return slots_.Dropped(); }
@@ -74,12 +85,16 @@ class CPlaySet : public ICameraNotify {
   int OnBoardNotify(const char* text);
 
  private:
-  static DWORD WINAPI DeliveryMain(void* self);
   void DeliveryLoop();
   // The camera, made first when there is none and make is set.
   ICamera* Camera(bool make);
-  void StartDelivery();
-  void JoinDelivery();
+  // False when the thread could not start.
+  bool StartDelivery();
+  // False when the delivery thread still runs after ms (reported).
+  bool JoinDelivery(DWORD ms);
+  // Calls call(user) unless the user is going away (see SetCallbacks).
+  template <typename Call>
+  void CallUser(Call call);
 
   const CameraFactory& factory_;
   std::mutex cameraMutex_;
@@ -90,6 +105,7 @@ class CPlaySet : public ICameraNotify {
   std::mutex threadMutex_;  // running_ against the delivery thread's end
   std::atomic<bool> threadAlive_{false};
   HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
   HANDLE wake_ = nullptr;  // a frame, an alarm or a stop wakes the delivery thread
 
   mutable std::mutex rateMutex_;
@@ -98,7 +114,10 @@ class CPlaySet : public ICameraNotify {
 
   std::atomic<VideoCallback> video_{nullptr};
   std::atomic<StatusCallback> status_{nullptr};
-  std::atomic<void*> user_{nullptr};
+  std::mutex callbackMutex_;
+  void* user_ = nullptr;
+  std::weak_ptr<void> keeper_;
+  bool kept_ = false;
 
   std::atomic<bool> alarmPending_{false};
   std::atomic<uint32_t> lastAlarmSecond_{0};

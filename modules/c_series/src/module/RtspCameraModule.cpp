@@ -65,7 +65,11 @@ LoginHandle CRtspCameraModule::Login(const char* address, const char* user, cons
 }
 
 int CRtspCameraModule::Logout(LoginHandle handle) {
-  if (handle >= kFirstLoginHandle) Sessions().Remove(handle);
+  if (handle < kFirstLoginHandle) return 1;
+  // Its recording and camera end now: a record thread that outlasts its stop keeps the session
+  // until it ends, but nothing of the login goes on meanwhile.
+  if (std::shared_ptr<CRtspCameraSession> session = FindSession(handle)) session->StopConnection();
+  Sessions().Remove(handle);
   return 1;
 }
 

@@ -56,15 +56,23 @@ void CRtspLanSearch::CloseCurrent() {
 }
 
 int CRtspLanSearch::StartSearch() {
-  std::lock_guard<std::mutex> hold(mutex_);
-  if (!trampoline_) return 0;
+  // One start at a time: the receive thread of the last search is waited for (without the
+  // state lock, which it takes) before the next one starts.
+  std::lock_guard<std::mutex> starting(startMutex_);
   sockaddr_in destination{};
-  if (!camshared::ResolveSearchDestination(&destination, kCameraPort)) return 0;
-  destination_ = destination;
-  haveDestination_ = true;
-  // A new search replaces the last one: its reader sees the new generation and leaves this
-  // socket alone.
-  CloseCurrent();
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (!trampoline_) return 0;
+    if (!camshared::ResolveSearchDestination(&destination, kCameraPort)) return 0;
+    destination_ = destination;
+    haveDestination_ = true;
+    // A new search replaces the last one: its reader sees the new generation (within one
+    // receive slice) and leaves this socket alone.
+    CloseCurrent();
+  }
+  // A reader late past its bound owns nothing of the search but its copy of the job.
+  if (!reader_.Stop(kReaderStopMs)) reader_.Abandon();
+  std::lock_guard<std::mutex> hold(mutex_);
   const SOCKET socket = OpenSocket();
   if (socket == INVALID_SOCKET) return 0;
   if (sendto(socket, kSearchRequest, static_cast<int>(kSearchRequestLength), 0,
@@ -74,13 +82,11 @@ int CRtspLanSearch::StartSearch() {
   }
   socket_ = socket;
   auto* job = new ReceiveJob{this, socket, generation_};
-  HANDLE thread = CreateThread(nullptr, 0, ReceiveMain, job, 0, nullptr);
-  if (!thread) {
+  if (!reader_.Start(ReceiveMain, job)) {
     delete job;
     CloseCurrent();
     return 0;
   }
-  CloseHandle(thread);
   return 1;
 }
 
@@ -150,28 +156,45 @@ void CRtspLanSearch::Unregister(ResultTrampoline trampoline, void* module) {
 int CRtspLanSearch::SendNetworkSet(const NetworkConfig& record, size_t recordSize) {
   std::string request;
   if (!BuildNetworkSetRequest(record, recordSize, &request)) return 0;
-  std::lock_guard<std::mutex> hold(mutex_);
   int result = 0;
-  if (haveDestination_) {
-    // The setting takes the search's port: a search still collecting replies ends here.
-    CloseCurrent();
-    const SOCKET socket = OpenSocket();
-    if (socket != INVALID_SOCKET) {
-      const int sent = sendto(socket, request.data(), static_cast<int>(request.size()), 0,
-                              reinterpret_cast<const sockaddr*>(&destination_), sizeof destination_);
-      result = sent == static_cast<int>(request.size()) ? 1 : 0;
-      if (result) {
-        SetReceiveWait(socket, kReplyWaitMs);
-        char reply[kLargestDatagram + 1];
-        const int length = recv(socket, reply, static_cast<int>(kLargestDatagram), 0);
-        if (length > 0 && std::string(reply, static_cast<size_t>(length)).find("errcode:1") != std::string::npos) {
-          const std::string shown = WithoutPassword(request);
-          ShowLibraryMessageBox(nullptr, shown.c_str(), "", MB_OK);
-          result = 0;
-        }
+  bool refused = false;
+  SOCKET socket = INVALID_SOCKET;
+  uint64_t generation = 0;
+  sockaddr_in destination{};
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (haveDestination_) {
+      // The setting takes the search's port: a search still collecting replies ends here.
+      CloseCurrent();
+      socket = OpenSocket();
+      if (socket != INVALID_SOCKET) {
+        // The socket is the current one while the reply is awaited, so a search started
+        // meanwhile closes it (and so ends the wait) instead of waiting for this lock.
+        socket_ = socket;
+        generation = generation_;
+        destination = destination_;
       }
-      closesocket(socket);
     }
+  }
+  if (socket != INVALID_SOCKET) {
+    // The reply is awaited without the lock: other search calls go on meanwhile.
+    const int sent = sendto(socket, request.data(), static_cast<int>(request.size()), 0,
+                            reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+    result = sent == static_cast<int>(request.size()) ? 1 : 0;
+    if (result) {
+      SetReceiveWait(socket, kReplyWaitMs);
+      char reply[kLargestDatagram + 1];
+      const int length = recv(socket, reply, static_cast<int>(kLargestDatagram), 0);
+      refused = length > 0 && std::string(reply, static_cast<size_t>(length)).find("errcode:1") != std::string::npos;
+    }
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (generation_ == generation) CloseCurrent();
+  }
+  if (refused) {
+    // The refusal box stands without any of the search's locks held.
+    const std::string shown = WithoutPassword(request);
+    ShowLibraryMessageBox(nullptr, shown.c_str(), "", MB_OK);
+    result = 0;
   }
   SecureZeroMemory(&request[0], request.size());
   return result;

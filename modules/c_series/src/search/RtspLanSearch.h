@@ -7,6 +7,7 @@
 #include "DeviceCallbackBlocks.h"
 #include "DeviceConfig.h"
 #include "WinsockSession.h"
+#include "thread/BoundedThread.h"
 
 namespace cseries {
 
@@ -21,6 +22,8 @@ class CRtspLanSearch {
   static constexpr unsigned short kLocalPort = 9003;
   static constexpr DWORD kCollectMs = 2000;
   static constexpr DWORD kReplyWaitMs = 2000;
+  // A replaced search's reader notices within one receive slice.
+  static constexpr DWORD kReaderStopMs = 2000;
 
   CRtspLanSearch() = default;
   CRtspLanSearch(const CRtspLanSearch&) = delete;
@@ -51,13 +54,15 @@ class CRtspLanSearch {
   void CloseCurrent();
 
   wv::WinsockSession winsock_;
-  std::mutex mutex_;
+  std::mutex startMutex_;  // one StartSearch at a time; never taken by the reader
+  std::mutex mutex_;       // the state below; never held across a wait or a message box
   ResultTrampoline trampoline_ = nullptr;
   void* module_ = nullptr;
   SOCKET socket_ = INVALID_SOCKET;
   uint64_t generation_ = 0;
   bool haveDestination_ = false;
   sockaddr_in destination_{};
+  wvthread::BoundedThread reader_{"C-series search receiver"};
 };
 
 // The one search object of the process.

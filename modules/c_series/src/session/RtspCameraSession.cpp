@@ -32,12 +32,15 @@ void CopyText(char* out, size_t size, const std::string& text) {
 
 CRtspCameraSession::CRtspCameraSession(CameraLogin login, const camshared::RecordingRateSettings& rates,
                                        const CameraFactory& cameras)
-    : login_(std::move(login)), rates_(rates), brand_(kDeviceBrandWord), channel_(new CPlaySet(cameras)) {}
+    : login_(std::move(login)), rates_(rates), brand_(kDeviceBrandWord), channel_(std::make_shared<CPlaySet>(cameras)) {}
 
 CRtspCameraSession::~CRtspCameraSession() {
   if (auto recorder = Recorder()) recorder->Stop();
   StopConnection();
-  // No frame or status reaches the session after this.
+  // No frame or status reaches the session after this: the channel calls only a session it
+  // holds for the call, and one going away (this one) not at all. A delivery thread still in
+  // a frame keeps the channel itself.
+  channel_->Shutdown();
   channel_.reset();
 }
 
@@ -81,7 +84,7 @@ int CRtspCameraSession::StartLive() {
   frameCounter_ = 0;
   recording_ = false;
   ValidateRect(window, nullptr);
-  channel_->SetCallbacks(&OnFrameThunk, &OnStatusThunk, this);
+  channel_->SetCallbacks(&OnFrameThunk, &OnStatusThunk, this, weak_from_this());
 
   CameraConnectInfo info;
   std::memset(&info, 0, sizeof info);
@@ -182,7 +185,8 @@ int CRtspCameraSession::StartRecord(const char* path, int seconds) {
   if (recorder->Recording()) return 1;
   // Set before the start: a recording that ends at once clears it again.
   recording_ = true;
-  const int result = recorder->Start(file, length);
+  // The record thread keeps the session while it writes: it reports the end here.
+  const int result = recorder->Start(file, length, weak_from_this().lock());
   if (result < 0) {
     recording_ = false;
     return result;

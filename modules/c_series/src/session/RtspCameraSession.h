@@ -22,7 +22,8 @@ class CRtspCameraModule;
 // One camera of the module, made by Login and kept in the session list under its ID. It owns
 // the channel to the SDK's camera (which draws the live picture into the session's window), the
 // last frame for snapshots, the frame measurement and the recorder.
-class CRtspCameraSession : public camshared::RecorderHost {
+class CRtspCameraSession : public camshared::RecorderHost,
+                           public std::enable_shared_from_this<CRtspCameraSession> {
  public:
   static constexpr size_t kSnapshotBytes = LastJpegFrame::kMostBytes;
 
@@ -98,8 +99,8 @@ class CRtspCameraSession : public camshared::RecorderHost {
   std::atomic<DWORD> lastWifiSearch_{0};
   std::atomic<int> cachedResolution_{0};
 
-  // Destroyed first: its delivery thread calls into the session.
-  std::unique_ptr<CPlaySet> channel_;
+  // Ended first: its delivery thread calls into the session.
+  std::shared_ptr<CPlaySet> channel_;
 };
 
 }  // namespace cseries
