@@ -18,6 +18,8 @@
 #include "ICamera.h"
 #include "JpgDecoder.h"
 #include "LogViewerWindow.h"
+#include "support/CallbackGate.h"
+#include "support/TempDir.h"
 #include "support/TestWindow.h"
 #include "support/WindowCapture.h"
 #include "rtsp_camera/FakeRtspCamera.h"
@@ -350,6 +352,44 @@ TEST_F(Camera, AClosedPortIsReportedForEveryAttemptUntilStopped) {
   EXPECT_EQ(camera_->Open(&info), 0);
   EXPECT_EQ(camera_->Start(), 0);
   EXPECT_TRUE(notify_.WaitForStatus(eWndMsg_ConnectFail, failures + 1));
+}
+
+// A stop from another thread ends the camera's thread before it returns, so the camera starts
+// again at once; a thread held in a callback past the stop's bound is reported, the stop goes
+// on, and the camera destroyed meanwhile is freed by that thread as it ends.
+TEST_F(Camera, AStoppedCameraStartsAgainAtOnceAndOneHeldInACallbackIsFreedByItsThread) {
+  FakeRtspCamera fake;
+  RunWorking(fake);
+  EXPECT_EQ(camera_->Stop(), 0);
+  EXPECT_EQ(camera_->Start(), 0) << "the stopped thread has ended: the camera is not busy";
+  ASSERT_TRUE(notify_.WaitForStatus(eWndMsg_StartWorking, 2));
+
+  testing_support::TempDir dir;
+  SetEnvironmentVariableA("WARDVUE_SEAM_THREAD_LOG", dir.File("threads.log").c_str());
+  testing_support::CallbackGate gate;
+  notify_.SetHook([&](int code) {
+    if (code == eWndMsg_MotionDetect) gate.Hold();
+  });
+  fake.Announce("cmd=motiondetect\r\n");
+  ASSERT_TRUE(gate.WaitEntered(kLongWaitMs));
+  const ULONGLONG before = GetTickCount64();
+  ICamera_DestroyInstance(camera_);
+  camera_ = nullptr;
+  EXPECT_LT(GetTickCount64() - before, 40000u) << "the destroy waited for its bounds only";
+  EXPECT_NE(testing_support::ReadFileBytes(dir.File("threads.log")).find("thread \"camera\" still runs"),
+            std::string::npos);
+  gate.Release();
+  SetEnvironmentVariableA("WARDVUE_SEAM_THREAD_LOG", nullptr);
+
+  Notify next;
+  ICamera* again = ICamera_CreateInstance();
+  ASSERT_NE(again, nullptr);
+  again->SetNotify(&next);
+  const CameraConnectInfo info = ConnectInfo(fake.Port());
+  ASSERT_EQ(again->Open(&info), 0);
+  ASSERT_EQ(again->Start(), 0);
+  EXPECT_TRUE(next.WaitForStatus(eWndMsg_StartWorking));
+  ICamera_DestroyInstance(again);
 }
 
 TEST_F(Camera, ACameraThatNeverAcceptsTimesOutAfterFiveSeconds) {

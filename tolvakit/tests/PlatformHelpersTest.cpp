@@ -110,7 +110,7 @@ TEST(MessagePump, WaitWhileFlagDispatchesAllButInputUntilTheFlagDrops) {
   PostMessageA(window.Handle(), WM_KEYDOWN, 'A', 0);
   PostMessageA(window.Handle(), WM_LBUTTONDOWN, 0, 0);
   PostMessageA(window.Handle(), WM_APP, 0, 0);  // its handler ends the wait
-  WaitWhileFlag(busy, window.Handle());
+  EXPECT_TRUE(WaitWhileFlag(busy, window.Handle(), 60000));
   EXPECT_EQ(window.seen, std::vector<UINT>{WM_APP});
   EXPECT_EQ(window.enables, (std::vector<BOOL>{FALSE, TRUE}));
   EXPECT_TRUE(IsWindowEnabled(window.Handle()));
@@ -118,7 +118,7 @@ TEST(MessagePump, WaitWhileFlagDispatchesAllButInputUntilTheFlagDrops) {
   // Already clear: the window is still disabled and enabled again, and nothing is taken.
   window.enables.clear();
   PostMessageA(window.Handle(), WM_APP, 0, 0);
-  WaitWhileFlag(busy, window.Handle());
+  EXPECT_TRUE(WaitWhileFlag(busy, window.Handle(), 60000));
   EXPECT_EQ(window.enables, (std::vector<BOOL>{FALSE, TRUE}));
   EXPECT_EQ(window.seen.size(), 1u);
 
@@ -138,10 +138,19 @@ TEST(MessagePump, WaitWhileFlagKeepsTheThreadAliveWhileAnotherThreadWorks) {
   std::atomic<int> busy{1};
   HANDLE worker = CreateThread(nullptr, 0, &ClearLater, &busy, 0, nullptr);
   PostMessageA(window.Handle(), WM_APP, 0, 0);
-  WaitWhileFlag(busy, nullptr);  // the thread's main window is the visible one
+  EXPECT_TRUE(WaitWhileFlag(busy, nullptr, 60000));  // the thread's main window is the visible one
   WaitForSingleObject(worker, INFINITE);
   CloseHandle(worker);
   EXPECT_EQ(window.seen, std::vector<UINT>{WM_APP});
+  EXPECT_EQ(window.enables, (std::vector<BOOL>{FALSE, TRUE}));
+
+  // A thread that never clears the flag holds the wait only for its bound, and the window is
+  // enabled again all the same.
+  busy = 1;
+  window.enables.clear();
+  const ULONGLONG before = GetTickCount64();
+  EXPECT_FALSE(WaitWhileFlag(busy, nullptr, 300));
+  EXPECT_GE(GetTickCount64() - before, 250u);
   EXPECT_EQ(window.enables, (std::vector<BOOL>{FALSE, TRUE}));
 }
 

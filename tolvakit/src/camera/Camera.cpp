@@ -29,8 +29,8 @@ CCamera::CCamera() = default;
 
 CCamera::~CCamera() {
   if (!thread_.OnOwnThread()) {
-    thread_.Window().Call(kCallDisconnect, 1);
-    thread_.QuitAndWait();
+    thread_.Window().Call(kCallDisconnect, 1, CRtspClientThread::kStopWaitMs);
+    thread_.Stop();
   }
   ForgetPassword();
 }
@@ -41,7 +41,17 @@ void CCamera::Destroy() {
     Stop();
     return;
   }
+  if (!StopAndWait() && thread_.HandOverEnd([this] { delete this; })) {
+    // The thread is held up (a callback that does not return): the camera is freed by the
+    // thread itself as it ends.
+    return;
+  }
   delete this;
+}
+
+bool CCamera::StopAndWait() {
+  thread_.Window().Call(kCallDisconnect, 1, CRtspClientThread::kStopWaitMs);
+  return thread_.Stop();
 }
 
 void CCamera::RememberPassword() {
@@ -104,22 +114,30 @@ int CCamera::Start() {
 }
 
 int CCamera::Close() {
-  thread_.Window().Call(kCallDisconnect, 1);
   if (thread_.OnOwnThread()) {
     // Waiting here would wait for ourselves: the thread ends once this callback returns.
+    thread_.Window().Call(kCallDisconnect, 1);
     thread_.Quit();
   } else {
-    thread_.QuitAndWait();
+    thread_.Window().Call(kCallDisconnect, 1, CRtspClientThread::kStopWaitMs);
+    const bool ended = thread_.QuitAndWait();
     DrainMessages(true);
-    ForgetPassword();  // the thread that logged with it has ended
+    if (ended) ForgetPassword();  // the thread that logged with it has ended
   }
   board_.Reset();
   return 0;
 }
 
 int CCamera::Stop() {
-  thread_.Window().Call(kCallDisconnect, 1);
-  thread_.Quit();
+  if (thread_.OnOwnThread()) {
+    // Waiting here would wait for ourselves: the thread ends once this callback returns.
+    thread_.Window().Call(kCallDisconnect, 1);
+    thread_.Quit();
+    return 0;
+  }
+  // The thread has ended when this returns (or is reported late), so the camera can be opened
+  // and started again at once.
+  StopAndWait();
   return 0;
 }
 

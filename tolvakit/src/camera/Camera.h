@@ -19,8 +19,8 @@ class CCamera : public ICamera, public IRtspProtocolSink, public IBoardSink {
   CCamera(const CCamera&) = delete;
   CCamera& operator=(const CCamera&) = delete;
 
-  // Frees the camera: at once, or, when called on the camera's own thread (from a callback),
-  // once that thread has ended.
+  // Frees the camera: at once, or, when called on the camera's own thread (from a callback) or
+  // when that thread does not end within its bound, once that thread has ended.
   void Destroy();
 
   int SetNotify(ICameraNotify* notify) override;
@@ -64,6 +64,9 @@ class CCamera : public ICamera, public IRtspProtocolSink, public IBoardSink {
  private:
   // The text as a SET_PARAMETER of the session: 0 when sent, -1 when not.
   int Send(const char* text);
+  // From another thread: disconnects, quits and waits (bounded) for the camera's thread; false
+  // when it still runs.
+  bool StopAndWait();
   bool SettingAllowed(bool needsVideoConfig);
   void RememberPassword();
   void ForgetPassword();

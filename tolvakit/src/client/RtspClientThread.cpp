@@ -2,6 +2,9 @@
 
 #include "LogSink.h"
 #include "MessagePump.h"
+#include "thread/BoundedWait.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 namespace tolvakit {
 
@@ -22,7 +25,7 @@ CRtspClientThread::CRtspClientThread() : startEvent_(CreateEventW(nullptr, FALSE
 CRtspClientThread::~CRtspClientThread() {
   if (!OnOwnThread()) {
     QuitAndWait();
-    WaitForExit();
+    if (!WaitForExit(kStopWaitMs)) wvthread::ReportLateThread("camera", kStopWaitMs);
   }
   if (thread_) CloseHandle(thread_);
   if (startEvent_) CloseHandle(startEvent_);
@@ -30,19 +33,27 @@ CRtspClientThread::~CRtspClientThread() {
 
 int CRtspClientThread::Start() {
   if (m_running.load()) return -1;
-  WaitForExit();
+  // The flag clears just before the thread returns; one that has not returned yet runs nothing
+  // of ours any more.
+  WaitForExit(kStopWaitMs);
   if (thread_) CloseHandle(thread_);
   thread_ = nullptr;
   m_running = 1;
   ResetEvent(startEvent_);
+  {
+    std::lock_guard<std::mutex> hold(endMutex_);
+    endTaken_ = false;
+  }
   DWORD id = 0;
-  thread_ = CreateThread(nullptr, 0, Main, this, 0, &id);
+  thread_ = wvthread::StartThread("camera", Main, this, &id);
   if (!thread_) {
     m_running = 0;
     return -1;
   }
   threadId_ = id;
-  WaitForSingleObject(startEvent_, INFINITE);
+  // The thread says so once its window exists, or ends without one.
+  const HANDLE waits[2] = {startEvent_, thread_};
+  WaitForMultipleObjects(2, waits, FALSE, kStartWaitMs);
   return 0;
 }
 
@@ -56,16 +67,40 @@ int CRtspClientThread::Quit() {
   return 0;
 }
 
-void CRtspClientThread::QuitAndWait() {
+bool CRtspClientThread::QuitAndWait(DWORD milliseconds) {
   Quit();
-  if (m_running.load()) WaitWhileFlag(m_running, nullptr);
+  return !m_running.load() || WaitWhileFlag(m_running, nullptr, milliseconds);
 }
 
-void CRtspClientThread::WaitForExit() {
-  // The flag clears just before the thread returns; its handle says when it has.
-  if (!thread_ || OnOwnThread()) return;
-  WaitForSingleObject(thread_, INFINITE);
+bool CRtspClientThread::Stop(DWORD milliseconds) {
+  Quit();
+  if (!thread_ || OnOwnThread()) return !m_running.load();
+  if (wvthread::WaitServingSentMessages(thread_, milliseconds) != WAIT_OBJECT_0) {
+    wvthread::ReportLateThread("camera", milliseconds);
+    return false;
+  }
   threadId_ = 0;
+  return true;
+}
+
+bool CRtspClientThread::WaitForExit(DWORD milliseconds) {
+  // The flag clears just before the thread returns; its handle says when it has.
+  if (!thread_ || OnOwnThread()) return true;
+  if (WaitForSingleObject(thread_, milliseconds) != WAIT_OBJECT_0) return false;
+  threadId_ = 0;
+  return true;
+}
+
+void CRtspClientThread::SetEndHook(std::function<void()> hook) {
+  std::lock_guard<std::mutex> hold(endMutex_);
+  endHook_ = std::move(hook);
+}
+
+bool CRtspClientThread::HandOverEnd(std::function<void()> end) {
+  std::lock_guard<std::mutex> hold(endMutex_);
+  if (endTaken_) return false;
+  endHook_ = std::move(end);
+  return true;
 }
 
 int CRtspClientThread::SetParams(const RtspConnectParams& params) {
@@ -101,7 +136,12 @@ void CRtspClientThread::Run() {
   m_rtspMsgWnd.Destroy();
   // The thread id stays until another thread has seen the thread end, so a destructor run by
   // the end hook knows it runs on the thread it would otherwise wait for.
-  std::function<void()> hook = endHook_;
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> hold(endMutex_);
+    hook = endHook_;
+    endTaken_ = true;
+  }
   m_running = 0;
   if (hook) hook();
 }

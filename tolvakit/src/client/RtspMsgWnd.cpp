@@ -111,7 +111,7 @@ LRESULT CRtspMsgWnd::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-LRESULT CRtspMsgWnd::Call(int code, LPARAM argument) {
+LRESULT CRtspMsgWnd::Call(int code, LPARAM argument, DWORD timeoutMs) {
   HWND window = hwnd_.load();
   if (!window) {
     switch (code) {
@@ -132,7 +132,7 @@ LRESULT CRtspMsgWnd::Call(int code, LPARAM argument) {
     }
   }
   DWORD_PTR result = static_cast<DWORD_PTR>(-1);
-  if (!SendMessageTimeoutW(window, kMsgMainUICall, static_cast<WPARAM>(code), argument, SMTO_NORMAL, 60000, &result))
+  if (!SendMessageTimeoutW(window, kMsgMainUICall, static_cast<WPARAM>(code), argument, SMTO_NORMAL, timeoutMs, &result))
     return -1;  // the window went away meanwhile, or its thread is stuck
   return static_cast<LRESULT>(result);
 }
@@ -146,7 +146,7 @@ LRESULT CRtspMsgWnd::RunCall(int code, LPARAM argument) {
       return render_.SetStretch(stretch_);
     case kCallSetMute:
       mute_ = static_cast<int>(argument);
-      audioOut_.SetMute(mute_.load());
+      audioOut_->SetMute(mute_.load());
       return 0;
     case kCallDisconnect:
       if (argument == 1) active_ = 0;
@@ -194,11 +194,11 @@ LRESULT CRtspMsgWnd::RunCall(int code, LPARAM argument) {
       return protocol_.UploadFile(upload->name, upload->data, upload->length);
     }
     case kCallToggleAudio:
-      if (audioOut_.Running()) {
-        audioOut_.Stop();
+      if (audioOut_->Running()) {
+        audioOut_->Stop();
       } else {
-        audioOut_.Start();
-        audioOut_.SetMute(mute_.load());
+        audioOut_->Start();
+        audioOut_->SetMute(mute_.load());
       }
       return 0;
     default:
@@ -411,7 +411,7 @@ void CRtspMsgWnd::Flush() {
 void CRtspMsgWnd::Disconnect() {
   CancelLookup();
   if (recording_) StopRecord();
-  audioOut_.Stop();
+  audioOut_->Stop();
   KillTimer(hwnd_.load(), kTimerTalk);
   disconnectTick_ = GetTickCount();
   recording_ = false;
@@ -505,8 +505,8 @@ int CRtspMsgWnd::OnBoardEvent(int code) {
     case 5:
       state_ = eRtspStatus_Working;
       if (board.Audio().present) {
-        audioOut_.Start();
-        audioOut_.SetMute(mute_.load());
+        audioOut_->Start();
+        audioOut_->SetMute(mute_.load());
       }
       deviceName_ = board.DeviceName();
       return 0;
@@ -608,7 +608,7 @@ int CRtspMsgWnd::OnAudioFrame(int encoding, const unsigned char* data, int lengt
     TK_LOG(kLogFailure, "CAdpcm::Decode fail,ret=%d", decoded);
     return -1;
   }
-  audioOut_.Write(pcm_, decoded);
+  audioOut_->Write(pcm_, decoded);
   if (recording_) {
     const int videoEncoding = protocol_.Board().Video().encoding;
     if (videoEncoding == kVideoJpeg) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Adpcm.h"
@@ -94,6 +95,7 @@ class CRtspMsgWnd : public IRtspProtocolSink, public IBoardSink {
   static constexpr uint32_t kDeadAfterSeconds = 10;
   static constexpr uint32_t kQuietAfterSeconds = 5;
   static constexpr DWORD kReconnectPauseMs = 1000;
+  static constexpr DWORD kCallWaitMs = 60000;
 
   CRtspMsgWnd();
   ~CRtspMsgWnd();
@@ -107,7 +109,8 @@ class CRtspMsgWnd : public IRtspProtocolSink, public IBoardSink {
 
   // From any thread: one eMainUICall, run on the window's thread. Without a window: the calls
   // that only store a setting store it and give 0, the disconnect gives 0, the others -1.
-  LRESULT Call(int code, LPARAM argument);
+  // timeoutMs bounds the wait for a thread that does not answer (then -1).
+  LRESULT Call(int code, LPARAM argument, DWORD timeoutMs = kCallWaitMs);
 
   // Before the thread starts.
   void SetParams(const RtspConnectParams& params);
@@ -126,7 +129,7 @@ class CRtspMsgWnd : public IRtspProtocolSink, public IBoardSink {
   // Pictures dropped before decoding because they came faster than the window can show them.
   uint64_t PicturesNotShown() const { return showCap_.Dropped(); }
   CRtspProtocol& Protocol() { return protocol_; }
-  CDxAudioOut& AudioOut() { return audioOut_; }
+  CDxAudioOut& AudioOut() { return *audioOut_; }
   CVideoRender& Render() { return render_; }
 
   // IRtspProtocolSink
@@ -198,7 +201,8 @@ class CRtspMsgWnd : public IRtspProtocolSink, public IBoardSink {
   CVideoRender render_;
   int32_t shownWidth_ = 0;  // the size of the pictures the window shows, 0 before the first
   int32_t shownHeight_ = 0;
-  CDxAudioOut audioOut_;
+  // Shared with its worker thread, which keeps it while it runs.
+  std::shared_ptr<CDxAudioOut> audioOut_ = std::make_shared<CDxAudioOut>();
   CDxAudioInEx* m_pAudioInEx = nullptr;
   uint32_t talkSequence_ = 0;
   int16_t pcm_[8192];  // the largest sound payload taken, decoded

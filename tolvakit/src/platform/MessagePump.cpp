@@ -25,10 +25,11 @@ HWND ThreadMainWindow() {
 
 }  // namespace
 
-void WaitWhileFlag(const std::atomic<int>& flag, HWND window) {
+bool WaitWhileFlag(const std::atomic<int>& flag, HWND window, DWORD milliseconds) {
   HWND disabled = window ? window : ThreadMainWindow();
   if (disabled) EnableWindow(disabled, FALSE);
-  while (flag.load() != 0) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  while (flag.load() != 0 && GetTickCount64() < deadline) {
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     bool dispatched = false;
     MSG message;
@@ -42,6 +43,7 @@ void WaitWhileFlag(const std::atomic<int>& flag, HWND window) {
     SetCursor(previous);
   }
   if (disabled) EnableWindow(disabled, TRUE);
+  return flag.load() == 0;
 }
 
 void DrainMessages(bool dropInput) {

@@ -16,10 +16,17 @@ namespace tolvakit {
 CDxAudioInEx::CDxAudioInEx(int32_t blocks)
     : stop_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), blockCount_(blocks > 0 ? blocks : 1) {}
 
+// For an input owned by shared pointers the worker has ended here, or this runs on it as it ends.
 CDxAudioInEx::~CDxAudioInEx() {
   Stop();
+  if (worker_.Running() && !worker_.IsCurrent()) return;  // a late worker keeps what it uses
   if (notification_) CloseHandle(notification_);
   if (stop_) CloseHandle(stop_);
+}
+
+bool CDxAudioInEx::JoinWorker() {
+  // On the worker itself this is its own last step (it let the last reference go).
+  return worker_.IsCurrent() || worker_.Stop(kStopWaitMs);
 }
 
 void CDxAudioInEx::SetFormat(uint32_t samplesPerSecond, uint16_t channels, uint16_t bitsPerSample) {
@@ -34,6 +41,7 @@ int CDxAudioInEx::Start() {
     TK_LOG(kLogNotice, "CDxAudioInEx already running");
     return 1;
   }
+  if (!JoinWorker()) return 0;
   Reset();
   const uint16_t align = static_cast<uint16_t>(channels_ * bits_ / 8);
   const uint32_t perSecond = rate_ * align;
@@ -74,7 +82,8 @@ int CDxAudioInEx::Start() {
   }
   ResetEvent(stop_);
   running_ = 1;
-  if (!QueueUserWorkItem(Worker, this, WT_EXECUTELONGFUNCTION)) {
+  std::shared_ptr<CDxAudioInEx> self = weak_from_this().lock();
+  if (!worker_.Start([this, self] { Work(); })) {
     running_ = 0;
     ReleaseDevice();
   }
@@ -82,10 +91,8 @@ int CDxAudioInEx::Start() {
 }
 
 void CDxAudioInEx::Stop() {
-  if (running_.load()) {
-    SetEvent(stop_);
-    while (running_.load()) Sleep(1);
-  }
+  if (running_.load()) SetEvent(stop_);
+  if (!JoinWorker()) return;
   Reset();
   ReleaseDevice();
 }
@@ -114,16 +121,14 @@ uint32_t CDxAudioInEx::LastSequence() {
   return lastSequence_;
 }
 
-DWORD WINAPI CDxAudioInEx::Worker(void* self) {
-  auto* input = static_cast<CDxAudioInEx*>(self);
+void CDxAudioInEx::Work() {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (input->fake_)
-    input->CaptureFakeDevice();
+  if (fake_)
+    CaptureFakeDevice();
   else
-    input->CaptureDirectSound();
+    CaptureDirectSound();
   if (SUCCEEDED(com)) CoUninitialize();
-  input->running_ = 0;
-  return 0;
+  running_ = 0;
 }
 
 void CDxAudioInEx::CaptureFakeDevice() {

@@ -1,7 +1,8 @@
 #pragma once
 // Captures the microphone for talking to a camera: the captured sound is cut into numbered
 // blocks of 640 bytes (40 ms of 16-bit mono at 8000 Hz) kept in a ring of N blocks, which the
-// camera's talk path reads in order. The waiting runs on a thread-pool item. With the
+// camera's talk path reads in order. The waiting runs on a worker thread, which holds an input
+// owned by shared pointers while it runs. With the
 // fake-wave seam on, the bytes of the seam's "capture.pcm" arrive in real time instead, an
 // eighth of a second at a time, and then nothing more.
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "CritSec.h"
+#include "thread/BoundedThread.h"
 
 struct IDirectSoundCapture;
 struct IDirectSoundCaptureBuffer;
@@ -19,9 +21,10 @@ struct IDirectSoundNotify;
 
 namespace tolvakit {
 
-class CDxAudioInEx {
+class CDxAudioInEx : public std::enable_shared_from_this<CDxAudioInEx> {
  public:
   static constexpr int32_t kBlock = 640;
+  static constexpr DWORD kStopWaitMs = 2000;
 
   // blocks: the ring's size N.
   explicit CDxAudioInEx(int32_t blocks = 50);
@@ -34,6 +37,8 @@ class CDxAudioInEx {
   void SetDevice(const GUID& device) { device_ = device; }
 
   int Start();
+  // Waits (bounded) for the worker and releases the device; a worker still running past the
+  // bound is reported and keeps the device.
   void Stop();
   void Reset();
   // The first block newer than *sequence: 1 with the block copied and *sequence set to its
@@ -47,7 +52,9 @@ class CDxAudioInEx {
   void CutBlocks(const uint8_t* bytes, uint32_t count);
 
  private:
-  static DWORD WINAPI Worker(void* self);
+  void Work();
+  // Waits for the worker's end; false when it still runs after the bound (reported).
+  bool JoinWorker();
   void CaptureDirectSound();
   void CaptureFakeDevice();
   void StoreBlock(const uint8_t* block, int32_t length);
@@ -59,6 +66,7 @@ class CDxAudioInEx {
   GUID device_{};
   std::atomic<int> running_{0};
   HANDLE stop_ = nullptr;
+  wvthread::BoundedThread worker_{"sound capture"};
   HANDLE notification_ = nullptr;
   IDirectSoundCapture* capture_ = nullptr;
   IDirectSoundCaptureBuffer* buffer_ = nullptr;

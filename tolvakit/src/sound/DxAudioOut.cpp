@@ -34,14 +34,23 @@ WAVEFORMATEX CameraFormat() {
 
 CDxAudioOut::CDxAudioOut() : stop_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
+// For an output owned by shared pointers the worker has ended here, or this runs on it as it
+// ends.
 CDxAudioOut::~CDxAudioOut() {
   Stop();
+  if (worker_.Running() && !worker_.IsCurrent()) return;  // a late worker keeps what it uses
   Reset();
   if (stop_) CloseHandle(stop_);
 }
 
+bool CDxAudioOut::JoinWorker() {
+  // On the worker itself this is its own last step (it let the last reference go).
+  return worker_.IsCurrent() || worker_.Stop(kStopWaitMs);
+}
+
 int CDxAudioOut::Start() {
   if (running_.load()) return 1;
+  if (!JoinWorker()) return 0;
   Reset();
   ResetEvent(stop_);
   const std::string fakeFolder = seams::FakeWaveFolder();
@@ -86,7 +95,8 @@ int CDxAudioOut::Start() {
     }
   }
   running_ = 1;
-  if (!QueueUserWorkItem(Worker, this, WT_EXECUTELONGFUNCTION)) {
+  std::shared_ptr<CDxAudioOut> self = weak_from_this().lock();
+  if (!worker_.Start([this, self] { Work(); })) {
     running_ = 0;
     ReleaseDevice();
   }
@@ -94,10 +104,8 @@ int CDxAudioOut::Start() {
 }
 
 void CDxAudioOut::Stop() {
-  if (running_.load()) {
-    SetEvent(stop_);
-    while (running_.load()) Sleep(1);
-  }
+  if (running_.load()) SetEvent(stop_);
+  if (!JoinWorker()) return;
   ReleaseDevice();
 }
 
@@ -165,16 +173,14 @@ bool CDxAudioOut::TakeHalf(uint8_t* half) {
   return false;
 }
 
-DWORD WINAPI CDxAudioOut::Worker(void* self) {
-  auto* output = static_cast<CDxAudioOut*>(self);
+void CDxAudioOut::Work() {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (output->fake_)
-    output->PlayFakeDevice();
+  if (fake_)
+    PlayFakeDevice();
   else
-    output->PlayDirectSound();
+    PlayDirectSound();
   if (SUCCEEDED(com)) CoUninitialize();
-  output->running_ = 0;
-  return 0;
+  running_ = 0;
 }
 
 void CDxAudioOut::PlayFakeDevice() {

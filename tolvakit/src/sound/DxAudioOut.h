@@ -1,7 +1,8 @@
 #pragma once
 // Plays one camera's sound: 16-bit mono PCM at 8000 samples per second through a looping
 // DirectSound buffer of two 40 ms halves, each refilled from a small queue when the other one
-// plays (silence when less than a half is queued). The waiting runs on a thread-pool item.
+// plays (silence when less than a half is queued). The waiting runs on a worker thread, which
+// holds an output owned by shared pointers while it runs.
 // With the fake-wave seam on, the halves taken from the queue go to the seam's "played.pcm"
 // every 40 ms instead (silent halves are not written).
 #include <windows.h>
@@ -12,6 +13,7 @@
 
 #include "ByteRing.h"
 #include "CritSec.h"
+#include "thread/BoundedThread.h"
 
 struct IDirectSound8;
 struct IDirectSoundBuffer8;
@@ -23,8 +25,10 @@ class FakeWaveFiles;
 
 namespace tolvakit {
 
-class CDxAudioOut {
+class CDxAudioOut : public std::enable_shared_from_this<CDxAudioOut> {
  public:
+  static constexpr DWORD kStopWaitMs = 2000;
+
   static constexpr int32_t kHalf = 640;          // 40 ms
   static constexpr uint32_t kQueueSize = 32768;
   static constexpr uint32_t kMostQueued = 4000;  // a quarter of a second: more is dropped
@@ -36,7 +40,8 @@ class CDxAudioOut {
 
   // 1 when playing (also when it already was), 0 on a failure.
   int Start();
-  // Waits for the worker to leave and releases the device; queued sound stays.
+  // Waits (bounded) for the worker to leave and releases the device; queued sound stays. A worker
+  // still running past the bound is reported and keeps the device.
   void Stop();
   void Reset();
   // 1 when queued (or dropped for want of room), 0 when muted, stopped or empty.
@@ -49,7 +54,9 @@ class CDxAudioOut {
   uint32_t Queued();
 
  private:
-  static DWORD WINAPI Worker(void* self);
+  void Work();
+  // Waits for the worker's end; false when it still runs after the bound (reported).
+  bool JoinWorker();
   void PlayDirectSound();
   void PlayFakeDevice();
   // Copies the next half out of the queue: false (and silence) when less than a half is queued.
@@ -60,6 +67,7 @@ class CDxAudioOut {
   int volume_ = 100;
   std::atomic<int> running_{0};
   HANDLE stop_ = nullptr;
+  wvthread::BoundedThread worker_{"sound output"};
   CCritSec lock_;
   CByteRing queue_;
   bool queueAllocated_ = false;

@@ -150,11 +150,11 @@ void CVideoWndEx::Close() {
   if (recording_) StopRecord(true);
   talking_ = false;
   ptzDirection_ = nullptr;
-  thread_.Window().Call(kCallDisconnect, 1);
-  thread_.QuitAndWait();
+  thread_.Window().Call(kCallDisconnect, 1, CRtspClientThread::kStopWaitMs);
+  const bool ended = thread_.QuitAndWait();
   opened_ = false;
-  // The thread that could log with the password has ended.
-  if (!camera_.password.empty()) RemoveLogSecret(camera_.password.c_str());
+  // Once the thread that could log with the password has ended, the password leaves the mask.
+  if (ended && !camera_.password.empty()) RemoveLogSecret(camera_.password.c_str());
   board_.Reset();
   if (m_hWnd) {
     AddLog(1, "close");

@@ -31,13 +31,13 @@ END_MESSAGE_MAP()
 
 CVideoWndFrame::CVideoWndFrame() {
   // Talk is 16-bit mono PCM at 8000 samples a second.
-  m_AudioInEx.SetFormat(8000, 1, 16);
+  m_AudioInEx->SetFormat(8000, 1, 16);
 }
 
 CVideoWndFrame::~CVideoWndFrame() {
   if (m_hWnd) DestroyWindow();
   views_.clear();
-  m_AudioInEx.Stop();
+  m_AudioInEx->Stop();
 }
 
 BOOL CVideoWndFrame::Create(CWnd* parent, const RECT& rect, UINT id) {
@@ -54,7 +54,7 @@ int CVideoWndFrame::OnCreate(LPCREATESTRUCTA cs) {
 void CVideoWndFrame::OnDestroy() {
   KillTimer(kCaptureTimer);
   for (auto& view : views_) view->Close();
-  m_AudioInEx.Stop();
+  m_AudioInEx->Stop();
   CWnd::OnDestroy();
 }
 
@@ -216,9 +216,9 @@ void CVideoWndFrame::OnTimer(UINT_PTR id) {
 }
 
 void CVideoWndFrame::StopUnreadCapture() {
-  if (!m_AudioInEx.Running()) return;
-  if (GetTickCount() - m_AudioInEx.LastReadTick() < kUnreadCaptureMs) return;
-  m_AudioInEx.Stop();
+  if (!m_AudioInEx->Running()) return;
+  if (GetTickCount() - m_AudioInEx->LastReadTick() < kUnreadCaptureMs) return;
+  m_AudioInEx->Stop();
   if (CVideoWndEx* view = SelectedView()) view->AddLog(2, "stop the sound capture nobody read for 20 s");
 }
 

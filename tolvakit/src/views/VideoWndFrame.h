@@ -72,7 +72,7 @@ class CVideoWndFrame : public CWnd {
   void SetDateOrder(int order) { dateOrder_ = order; }
   int DateOrder() const { return dateOrder_; }
   void SetBorder(int pixels);
-  CDxAudioInEx& AudioIn() { return m_AudioInEx; }
+  CDxAudioInEx& AudioIn() { return *m_AudioInEx; }
 
   // The page that lists the selected view's log; the host places it (it is a child of parent).
   BOOL CreateLogPage(CWnd* parent, const RECT& rect, UINT id);
@@ -117,7 +117,8 @@ class CVideoWndFrame : public CWnd {
   std::string recordFolder_ = "C:\\Video";
   int alarmSeconds_ = 60;
   int dateOrder_ = 0;
-  CDxAudioInEx m_AudioInEx;
+  // Shared with its worker thread, which keeps it while it runs.
+  std::shared_ptr<CDxAudioInEx> m_AudioInEx = std::make_shared<CDxAudioInEx>();
   CVideoWndLogViewerPage logPage_;
   HWND notifyWindow_ = nullptr;
 };
