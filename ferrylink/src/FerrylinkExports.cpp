@@ -6,6 +6,7 @@
 
 #include "ClientRegistry.h"
 #include "Ferrylink.h"
+#include "thread/LateThreadReport.h"
 
 using ferrylink::CTranslateClient;
 
@@ -59,7 +60,11 @@ extern "C" int __cdecl FreeClientHandle(void* handle) {
   try {
     std::shared_ptr<CTranslateClient> client =
         ferrylink::ClientRegistry().Remove(ferrylink::IdFromHandle(handle));
-    return client ? 1 : 0;  // destroyed here, unless a GetListenPort still holds it
+    if (!client) return 0;
+    // Destroyed here, unless a GetListenPort still holds it, or one of its threads did not end:
+    // that one still uses it, so it is kept for as long as the process lives.
+    if (!client->Shutdown()) wvthread::KeepForLateThread(client);
+    return 1;
   } catch (...) {
     return 0;
   }

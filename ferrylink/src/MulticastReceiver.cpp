@@ -92,9 +92,9 @@ void CMulticastReceiver::ReceiveDatagrams(SOCKET socket) {
   closesocket(socket);
 }
 
-void CMulticastReceiver::Stop() {
+bool CMulticastReceiver::Stop() {
   if (stopEvent_) SetEvent(stopEvent_);
-  receiveThread_.Join();
+  return receiveThread_.Join();
 }
 
 }  // namespace ferrylink

@@ -24,7 +24,8 @@ class CMulticastReceiver {
 
   // Joins the group and starts the receive thread; once open, later calls change nothing.
   bool Open(const LiveStreamGroup& group);
-  void Stop();
+  // False when the receive thread did not end in time (see Thread::Join).
+  bool Stop();
 
  private:
   SOCKET MakeSocket(const LiveStreamGroup& group);

@@ -166,7 +166,7 @@ void CRelayConnection::MarkLost() {
   if (lost_) lost_(user_);
 }
 
-void CRelayConnection::Close() {
+bool CRelayConnection::Close() {
   stopping_ = true;
   if (stopEvent_) SetEvent(stopEvent_);
   // The stop event ends a send waiting on a stalled server (a shutdown does not: Wine leaves a
@@ -174,12 +174,13 @@ void CRelayConnection::Close() {
   // more, so joining it below cannot race with a start.
   if (socket_ != INVALID_SOCKET) shutdown(socket_, SD_BOTH);
   { std::lock_guard<std::mutex> drain(sendLock_); }
-  receiveThread_.Join();
+  const bool ended = receiveThread_.Join();
   std::lock_guard<std::mutex> hold(sendLock_);
   if (socket_ != INVALID_SOCKET) {
     closesocket(socket_);
     socket_ = INVALID_SOCKET;
   }
+  return ended;
 }
 
 }  // namespace ferrylink

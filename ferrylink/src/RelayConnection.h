@@ -30,8 +30,9 @@ class CRelayConnection {
   // Sends the whole record; the first record sent starts the receive thread. False when the
   // link is closed or lost, or the record did not go out within kSendLimitMs.
   bool Send(const RelayRecord& record);
-  // Stops the receive thread and closes the socket; dispatches nothing afterwards.
-  void Close();
+  // Stops the receive thread and closes the socket; dispatches nothing afterwards. False when the
+  // receive thread did not end in time (see Thread::Join).
+  bool Close();
 
  private:
   // One overlapped send: the record and what the system writes to while it is outstanding.

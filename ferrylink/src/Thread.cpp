@@ -4,6 +4,9 @@
 #include <exception>
 #include <memory>
 
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
+
 namespace ferrylink {
 
 namespace {
@@ -15,19 +18,22 @@ Thread::~Thread() { Join(); }
 bool Thread::Start(std::function<void()> body) {
   if (handle_) return false;
   auto owned = std::make_unique<std::function<void()>>(std::move(body));
-  handle_ = CreateThread(nullptr, 0, &Thread::Run, owned.get(), 0, nullptr);
+  handle_ = wvthread::StartThread("relay", &Thread::Run, owned.get());
   if (!handle_) return false;
   owned.release();  // the thread owns it now
   return true;
 }
 
-void Thread::Join() {
-  if (!handle_) return;
-  if (GetCurrentThreadId() != GetThreadId(handle_)) {
-    if (WaitForSingleObject(handle_, kJoinLimitMs) == WAIT_TIMEOUT) TerminateThread(handle_, 1);
+bool Thread::Join() {
+  if (!handle_) return true;
+  bool ended = true;
+  if (GetCurrentThreadId() != GetThreadId(handle_) && WaitForSingleObject(handle_, kJoinLimitMs) != WAIT_OBJECT_0) {
+    wvthread::ReportLateThread("relay", kJoinLimitMs);
+    ended = false;
   }
   CloseHandle(handle_);
   handle_ = nullptr;
+  return ended;
 }
 
 DWORD WINAPI Thread::Run(void* body) {

@@ -15,9 +15,10 @@ class Thread {
   Thread& operator=(const Thread&) = delete;
 
   bool Start(std::function<void()> body);
-  // Waits a bounded time for the body to return. A thread still running then is ended by
-  // force, as the last resort that keeps the owner from freeing what it uses.
-  void Join();
+  // Waits a bounded time for the body to return; false when it still runs then (reported, and
+  // let go): its owner then keeps what the thread uses. Ending it by force could leave a lock it
+  // holds (the heap's) taken for good.
+  bool Join();
   bool Started() const { return handle_ != nullptr; }
 
  private:

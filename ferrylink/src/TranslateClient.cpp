@@ -11,11 +11,16 @@ CTranslateClient::CTranslateClient()
   listener_.SetCallBack(&CTranslateClient::DispatchEntry, this);
 }
 
-CTranslateClient::~CTranslateClient() {
+CTranslateClient::~CTranslateClient() { Shutdown(); }
+
+bool CTranslateClient::Shutdown() {
+  if (shutDown_) return true;
+  shutDown_ = true;
   // The link first, so no setup or answer arrives while the rest goes down.
-  link_.Close();
-  receiver_.Stop();
-  listener_.Stop();
+  const bool linkEnded = link_.Close();
+  const bool receiverEnded = receiver_.Stop();
+  const bool listenerEnded = listener_.Stop();
+  return linkEnded && receiverEnded && listenerEnded;
 }
 
 bool CTranslateClient::Register(const char* deviceAddress, const char* user,

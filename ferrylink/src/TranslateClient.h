@@ -16,6 +16,7 @@ namespace ferrylink {
 class CTranslateClient {
  public:
   CTranslateClient();
+  // Shuts down (see Shutdown) unless that was done.
   virtual ~CTranslateClient();
   CTranslateClient(const CTranslateClient&) = delete;
   CTranslateClient& operator=(const CTranslateClient&) = delete;
@@ -28,6 +29,10 @@ class CTranslateClient {
   // The one entry through which records move: kFromServer from the link, kFromLocal from the
   // listener. For a local record, 0 when the relay link could not take it.
   int Dispatch(const uint8_t* record, int length, int source);
+
+  // Ends the link, the receiver and the listener, waiting for their threads within their
+  // bounds; false when one still runs: the client must then be kept, it is still in use.
+  bool Shutdown();
 
   // The local tunnel port, or -1 until a setup has succeeded.
   int LocalPort() const { return localPort_; }
@@ -48,6 +53,7 @@ class CTranslateClient {
   std::atomic<int> localPort_{-1};
   std::atomic<uint32_t> liveTag_{0};  // 0: no live connection yet
   std::atomic<bool> forwarding_{false};
+  bool shutDown_ = false;
 };
 
 }  // namespace ferrylink

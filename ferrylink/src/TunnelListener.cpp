@@ -205,10 +205,10 @@ void CTunnelListener::WaitForOutstandingIo() {
   for (int waited = 0; outstanding_ > 0 && waited < kDrainLimitMs; waited += 5) Sleep(5);
 }
 
-void CTunnelListener::Stop() {
-  if (!started_) return;
+bool CTunnelListener::Stop() {
+  if (!started_) return true;
   SetEvent(stopEvent_);
-  acceptThread_.Join();
+  bool ended = acceptThread_.Join();
   closesocket(listenSocket_);
   listenSocket_ = INVALID_SOCKET;
   CloseAllConnections();
@@ -218,7 +218,8 @@ void CTunnelListener::Stop() {
   for (size_t i = 0; i < workers_.size(); ++i) {
     PostQueuedCompletionStatus(completionPort_, 0, kQuitKey, nullptr);
   }
-  workers_.clear();  // joins each
+  for (const std::unique_ptr<Thread>& worker : workers_) ended = worker->Join() && ended;
+  workers_.clear();
   if (outstanding_ == 0) {
     CloseHandle(completionPort_);
   } else {
@@ -229,6 +230,7 @@ void CTunnelListener::Stop() {
   }
   completionPort_ = nullptr;
   started_ = false;
+  return ended;
 }
 
 }  // namespace ferrylink

@@ -34,7 +34,8 @@ class CTunnelListener {
   int PostSend(uint32_t tag, const uint8_t* bytes, size_t length);
   bool HasConnection(uint32_t tag) const { return connections_.Find(tag) != nullptr; }
   // Ends the accept thread and the workers; open connections are closed and freed.
-  void Stop();
+  // False when one of its threads did not end in time (see Thread::Join).
+  bool Stop();
 
   // Closes every open connection (the relay link behind them is gone).
   void CloseAllConnections();

@@ -8,6 +8,8 @@
 #include "crypto/HmacSha256.h"
 #include "net/HostText.h"
 #include "seams/Seams.h"
+#include "thread/LateThreadReport.h"
+#include "thread/ThreadStart.h"
 
 namespace scoutkit {
 
@@ -96,6 +98,7 @@ std::shared_ptr<SearchContext> SearchContext::Open(const char* group, unsigned p
 
 SearchContext::~SearchContext() {
   Close();
+  if (receiver_) CloseHandle(receiver_);
   if (socket_ != INVALID_SOCKET) closesocket(socket_);
   if (readable_ != WSA_INVALID_EVENT) WSACloseEvent(readable_);
   if (stopped_) CloseHandle(stopped_);
@@ -108,18 +111,21 @@ bool SearchContext::Start() {
   stopped_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   if (readable_ == WSA_INVALID_EVENT || !stopped_ || WSAEventSelect(socket_, readable_, FD_READ) != 0) return false;
   std::shared_ptr<SearchContext> self = shared_from_this();
-  receiver_ = std::thread([self] { self->ReceiveLoop(); });
-  return true;
+  receiver_ = wvthread::StartThread("search receiver", [self] { self->ReceiveLoop(); }, &receiverId_);
+  return receiver_ != nullptr;
 }
 
 void SearchContext::Close() {
   stop_ = true;
   if (stopped_) SetEvent(stopped_);
-  if (!receiver_.joinable()) return;
-  if (receiver_.get_id() == std::this_thread::get_id())
-    receiver_.detach();  // closed from the callback: the loop ends when it returns
-  else
-    receiver_.join();
+  // Closed from the callback, or the context's last reference let go by the thread: the loop
+  // ends when the callback returns. A callback held past the bound keeps the context (the
+  // thread holds it) and is let go.
+  if (!receiver_ || receiverId_ == GetCurrentThreadId()) return;
+  if (WaitForSingleObject(receiver_, kCloseWaitMs) != WAIT_OBJECT_0)
+    wvthread::ReportLateThread("search receiver", kCloseWaitMs);
+  CloseHandle(receiver_);
+  receiver_ = nullptr;
 }
 
 void SearchContext::SetCallback(ScoutResultCallBack callback, void* user) {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "Scoutkit.h"
 
@@ -21,6 +20,9 @@ class SearchContext : public std::enable_shared_from_this<SearchContext> {
   static std::shared_ptr<SearchContext> Open(const char* group, unsigned port, int ttl);
   ~SearchContext();
 
+  static constexpr DWORD kCloseWaitMs = 5000;
+
+  // False when the receive thread could not start.
   bool Start();
   // After it returns the callback is not called again (unless Close runs on the receive thread
   // itself, from the callback; then that call is the last).
@@ -47,7 +49,9 @@ class SearchContext : public std::enable_shared_from_this<SearchContext> {
   std::atomic<uint32_t> sequence_{0};
   WSAEVENT readable_ = WSA_INVALID_EVENT;  // set by the socket when a datagram waits
   HANDLE stopped_ = nullptr;              // set by Close
-  std::thread receiver_;
+  // The receive thread holds the context while it runs; Close waits for it within a bound.
+  HANDLE receiver_ = nullptr;
+  DWORD receiverId_ = 0;
   std::mutex callbackMutex_;
   ScoutResultCallBack callback_ = nullptr;
   void* user_ = nullptr;
