@@ -56,9 +56,17 @@ class ExitProgram : public WardvueProgram, public ::testing::WithParamInterface<
   }
   void RecordingWritesStall(HWND frame) {
     const HWND view = VideoView(frame);
-    ClickFirstWindow(view);
-    PostMessageW(view, WM_COMMAND, ID_PANE_RECORD, 0);
-    ASSERT_TRUE(WaitFor([&] { return RecordFileMade(); }, kStartMs)) << ReadFileBytes(Boxes());
+    // The window plays once the module's running event has come through the wall's queue, a
+    // moment after the camera's video connection opened: a recording asked for before that is
+    // refused with a box, and asked for again.
+    const ULONGLONG deadline = GetTickCount64() + kStartMs;
+    while (!RecordFileMade() && GetTickCount64() < deadline) {
+      const size_t refusals = Refusals();
+      ClickFirstWindow(view);
+      PostMessageW(view, WM_COMMAND, ID_PANE_RECORD, 0);
+      WaitFor([&] { return RecordFileMade() || Refusals() > refusals; }, kStartMs);
+    }
+    ASSERT_TRUE(RecordFileMade()) << ReadFileBytes(Boxes());
   }
 
   void PresetCallsHang() {
@@ -86,6 +94,14 @@ class ExitProgram : public WardvueProgram, public ::testing::WithParamInterface<
   }
 
   std::string HoldFile() const { return dir_.File("disk-stalls"); }
+  // The boxes that refused a recording because the window did not play yet.
+  size_t Refusals() const {
+    const std::string boxes = ReadFileBytes(Boxes());
+    const std::string refused = "Recording could not be started.";
+    size_t count = 0;
+    for (size_t at = boxes.find(refused); at != std::string::npos; at = boxes.find(refused, at + 1)) ++count;
+    return count;
+  }
   // The logins (command 0) the camera's command channel received, answered or not.
   size_t Logins() const {
     const std::vector<uint16_t> ops = camera_.CommandOps();
